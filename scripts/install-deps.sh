@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing Gemino needs.
+# Idempotent: packages that are already installed are skipped.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev libjpeg62-turbo-dev
+  libemf2svg-dev libwmf-dev libexpat1-dev libfreetype-dev libgtest-dev libbenchmark-dev
+  # run and test
+  qt6-translations-l10n fonts-liberation2 fonts-dejavu-core fonts-urw-base35
+  libqt6svg6 qt6-qpa-plugins
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+sudo=""
+if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

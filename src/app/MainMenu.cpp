@@ -1,0 +1,106 @@
+// The main window's popup menu: every command with its shortcut, tag and radio group.
+#include "Main_U.h"
+
+#include "Deck_U.h"
+#include "Spiel_U.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+
+namespace {
+
+QAction* AddItem(QWidget* window, QMenu* menu, const QString& caption,
+                 const QKeySequence& shortcut = {}) {
+    QAction* item = menu->addAction(caption);
+    item->setShortcut(shortcut);
+    item->setShortcutContext(Qt::WindowShortcut);
+    // The window holds the action too, so its shortcut works while the menu is closed.
+    window->addAction(item);
+    return item;
+}
+
+QAction* AddRadioItem(QWidget* window, QMenu* menu, QActionGroup* group, const QString& caption,
+                      const QKeySequence& shortcut, int tag) {
+    QAction* item = AddItem(window, menu, caption, shortcut);
+    item->setCheckable(true);
+    item->setData(tag);
+    group->addAction(item);
+    return item;
+}
+
+} // namespace
+
+void TAP::BuildMenu() {
+    PopupMenu1 = new QMenu(this);
+    QMenu* menu = PopupMenu1;
+
+    connect(AddItem(this, menu, QStringLiteral("&Neues Spiel"), QKeySequence(Qt::CTRL | Qt::Key_N)),
+            &QAction::triggered, this, [this] { NeuesSpiel1Click(); });
+
+    QMenu* counts = menu->addMenu(QStringLiteral("S&teineanzahl"));
+    auto* countGroup = new QActionGroup(this);
+    N201 = AddRadioItem(this, counts, countGroup, "20", QKeySequence(Qt::CTRL | Qt::Key_F2), 20);
+    N401 = AddRadioItem(this, counts, countGroup, "40", QKeySequence(Qt::CTRL | Qt::Key_F4), 40);
+    N601 = AddRadioItem(this, counts, countGroup, "60", QKeySequence(Qt::CTRL | Qt::Key_F6), 60);
+    N801 = AddRadioItem(this, counts, countGroup, "80", QKeySequence(Qt::CTRL | Qt::Key_F8), 80);
+    N1001 =
+        AddRadioItem(this, counts, countGroup, "100", QKeySequence(Qt::CTRL | Qt::Key_F10), 100);
+    for (QAction* item : countGroup->actions())
+        connect(item, &QAction::triggered, this, [this, item] { NClick(item); });
+
+    QMenu* players = menu->addMenu(QStringLiteral("&Spieler"));
+    auto* playerGroup = new QActionGroup(this);
+    N1S = AddRadioItem(this, players, playerGroup, "1 Spieler", QKeySequence(Qt::Key_F2), 1);
+    N2S = AddRadioItem(this, players, playerGroup, "2 Spieler", QKeySequence(Qt::Key_F3), 2);
+    for (QAction* item : playerGroup->actions())
+        connect(item, &QAction::triggered, this, [this, item] { N1SClick(item); });
+
+    QMenu* pictures = menu->addMenu(QStringLiteral("&Bilder"));
+    connect(AddItem(this, pictures, QStringLiteral("&Deckblatt bearbeiten"),
+                    QKeySequence(Qt::CTRL | Qt::Key_D)),
+            &QAction::triggered, this, [this] { Deckblattauswhlen1Click(); });
+    connect(AddItem(this, pictures, QStringLiteral("&Spielkarten bearbeiten"),
+                    QKeySequence(Qt::CTRL | Qt::Key_S)),
+            &QAction::triggered, this, [this] { Spielkartenhinzufgen1Click(); });
+    connect(AddItem(this, pictures, QStringLiteral("Spielkarten &mischen"),
+                    QKeySequence(Qt::CTRL | Qt::Key_M)),
+            &QAction::triggered, this, [this] { Spielkartenmischen1Click(); });
+    Automischen1 = AddItem(this, pictures, QStringLiteral("&Automischen der Karten"));
+    Automischen1->setCheckable(true);
+    Automischen1->setChecked(true);
+
+    Wegnehmen1 = AddItem(this, menu, QStringLiteral("Wegnehmen"), QKeySequence(Qt::CTRL | Qt::Key_W));
+    Wegnehmen1->setCheckable(true);
+    // The tick follows the option, which the handler sets.
+    connect(Wegnehmen1, &QAction::triggered, this, [this] { Wegnehmen1Click(); });
+
+    menu->addSeparator();
+    Hilfe = AddItem(this, menu, QStringLiteral("Hilfe"), QKeySequence(Qt::Key_F1));
+    connect(Hilfe, &QAction::triggered, this, [this] { HilfeExecute(); });
+    connect(AddItem(this, menu, QStringLiteral("&Info"), QKeySequence(Qt::CTRL | Qt::Key_I)),
+            &QAction::triggered, this, [this] { Info1Click(); });
+    menu->addSeparator();
+    Minimieren = AddItem(this, menu, QStringLiteral("&Minimieren"), QKeySequence(Qt::Key_M));
+    connect(Minimieren, &QAction::triggered, this, [this] { MinimierenExecute(); });
+    connect(AddItem(this, menu, QStringLiteral("&Beenden")), &QAction::triggered, this,
+            [this] { Beenden1Click(); });
+}
+
+void TAP::Deckblattauswhlen1Click() {
+    if (Deckkarten)
+        Deckkarten->exec();
+}
+
+void TAP::Spielkartenhinzufgen1Click() {
+    if (Spielkarten)
+        Spielkarten->exec();
+}
+
+void TAP::MinimierenExecute() {
+    showMinimized();
+}
+
+void TAP::Info1Click() {}
+
+void TAP::HilfeExecute() {}

@@ -1,0 +1,247 @@
+#include "Main_U.h"
+
+#include "Board.h"
+#include "Dialogs.h"
+#include "Errors.h"
+#include "Footer.h"
+#include "Settings.h"
+#include "Spiel_U.h"
+#include "Deck_U.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+
+namespace {
+
+constexpr int FooterHeight = 55;
+constexpr int PanelBorder = 2;
+
+} // namespace
+
+TAP::TAP(const QString& appDir, Dialogs& dialogs, Clock clock, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), AppDir(appDir),
+      DeckFile(appDir + ListFolder + '/' + DefaultDeckFile),
+      SpielFile(appDir + ListFolder + '/' + DefaultSpielFile), Game(*this, Rng, std::move(clock)),
+      dialogs_(dialogs) {
+    setWindowTitle(QStringLiteral("Gemino"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, BoardColor);
+    setPalette(pal);
+
+    // Covers the primary screen; the board and the footer keep the sizes derived from it.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    setGeometry(screen);
+    PB = new TBoard(*this, this);
+    PB->setGeometry(PanelBorder, PanelBorder, screen.width() - 2 * PanelBorder,
+                    screen.height() - FooterHeight - 2 * PanelBorder);
+    Footer = new TFooter(*this, this);
+    Footer->setGeometry(0, screen.height() - FooterHeight, screen.width(), FooterHeight);
+
+    BuildMenu();
+    Footer->SetMenu(PopupMenu1);
+    MakeFaceTile();
+    MakeEmptyTile();
+    Tiles.back = MakePlainTile(0);
+}
+
+TAP::~TAP() = default;
+
+void TAP::SetWindows(TInfo* info, TDeckkarten* deck, TSpielkarten* spiel) {
+    Info = info;
+    Deckkarten = deck;
+    Spielkarten = spiel;
+}
+
+void TAP::SetStartupShowing(bool showing) {
+    startupShowing_ = showing;
+    if (!showing)
+        PBPaint();
+}
+
+void TAP::SetGridSize() {
+    const Grid grid = GridFor(Game.CardCount);
+    Layout = BoardLayout::For(grid, PB->size());
+    // The pointer's place belongs to the old layout until the pointer moves again.
+    Game.HoverPlace = -1;
+    TickCardCount();
+}
+
+void TAP::TickCardCount() {
+    const std::pair<int, QAction*> items[] = {
+        {20, N201}, {40, N401}, {60, N601}, {80, N801}, {100, N1001}};
+    for (const auto& [count, item] : items)
+        item->setChecked(count == Game.CardCount);
+}
+
+void TAP::TickPlayerCount() {
+    N1S->setChecked(Game.PlayerCount == 1);
+    N2S->setChecked(Game.PlayerCount != 1);
+}
+
+void TAP::MakeBackTile() {
+    if (DeckIndex < 0 || DeckIndex >= DeckPictures.Count())
+        DeckIndex = 0;
+    const QImage* picture = DeckPictures.IsEmpty() ? nullptr : &DeckPictures[DeckIndex];
+    Tiles.back = ::MakeBackTile(Layout.tileSize, picture);
+}
+
+void TAP::MakeFaceTile() {
+    Tiles.face = MakePlainTile(Layout.tileSize);
+}
+
+void TAP::MakeEmptyTile() {
+    Tiles.empty = MakePlainTile(Layout.tileSize);
+}
+
+const QImage* TAP::FacePictureFor(int place) const {
+    if (place < 0 || place >= static_cast<int>(Game.DealtFaces.size()))
+        return nullptr;
+    const int face = Game.DealtFaces[static_cast<size_t>(place)];
+    if (face < 0 || face >= FacePictures.Count())
+        return nullptr;
+    return &FacePictures[face];
+}
+
+void TAP::DrawTile(int place, TileState state) {
+    if (canvas_.isNull() || place < 0 || place >= Game.CardCount)
+        return;
+    QPainter painter(&canvas_);
+    DrawPlace(painter, Layout, place, state, Game.RemovePairs, Tiles, FacePictureFor(place));
+    PB->update(Layout.PlaceRect(place));
+}
+
+void TAP::PBPaint() {
+    if (startupShowing_)
+        return;
+    Layout = BoardLayout::For(GridFor(Game.CardCount), PB->size());
+    if (canvas_.size() != PB->size())
+        canvas_ = QImage(PB->size(), QImage::Format_RGB32);
+    canvas_.fill(BoardColor);
+    {
+        QPainter painter(&canvas_);
+        for (int place = 0; place < static_cast<int>(Game.Cards.size()); ++place) {
+            TileState state = TileState::Back;
+            if (Game.Cards[static_cast<size_t>(place)] == -1)
+                state = TileState::Found;
+            else if (place == Game.FirstPick || place == Game.SecondPick)
+                state = TileState::Open;
+            DrawPlace(painter, Layout, place, state, Game.RemovePairs, Tiles,
+                      FacePictureFor(place));
+        }
+    }
+    PB->update();
+}
+
+void TAP::RepaintBoard() {
+    PBPaint();
+}
+
+void TAP::PBMouseMove(int x, int y) {
+    Game.HoverPlace = Layout.PlaceAt(x, y);
+}
+
+void TAP::RedrawFaceUp() {
+    for (int place = 0; place < static_cast<int>(Game.Cards.size()); ++place) {
+        if (Game.Cards[static_cast<size_t>(place)] == -1)
+            DrawTile(place, TileState::Found);
+    }
+    if (Game.FirstPick != -1)
+        DrawTile(Game.FirstPick, TileState::Open);
+    if (Game.SecondPick != -1)
+        DrawTile(Game.SecondPick, TileState::Open);
+}
+
+void TAP::ClearFacePictures() {
+    FacePictures.Clear();
+}
+
+void TAP::ShowScores() {
+    Footer->ShowScores();
+}
+
+void TAP::SetUpFooter() {
+    Footer->SetUp();
+    TickPlayerCount();
+    Wegnehmen1->setChecked(Game.RemovePairs);
+}
+
+void TAP::ShowWinner(WinnerSide side) {
+    Footer->ShowWinner(side);
+}
+
+void TAP::SetRemovePairsTick(bool on) {
+    Wegnehmen1->setChecked(on);
+}
+
+void TAP::ChangeGrid() {
+    SetGridSize();
+    MakeBackTile();
+    MakeFaceTile();
+    MakeEmptyTile();
+}
+
+bool TAP::AskYesNo(const std::string& question) {
+    return dialogs_.Message(MsgKind::Confirmation, QString::fromStdString(question),
+                            mbYes | mbNo) == mbYes;
+}
+
+void TAP::ShowError(const std::string& text) {
+    dialogs_.Message(MsgKind::Error, QString::fromStdString(text), mbOK);
+}
+
+bool TAP::AutoShuffle() const {
+    return Automischen1->isChecked();
+}
+
+void TAP::ShuffleFacePictures() {
+    if (Spielkarten)
+        Spielkarten->Button2Click();
+}
+
+void TAP::NClick(QAction* item) {
+    Game.NClick(item->data().toInt());
+    // Radio items are ticked by the program alone: a refused count keeps the old tick.
+    TickCardCount();
+}
+
+void TAP::N1SClick(QAction* item) {
+    Game.N1SClick(item->data().toInt());
+    TickPlayerCount();
+}
+
+void TAP::Spielkartenmischen1Click() {
+    ShuffleFacePictures();
+}
+
+void TAP::SaveSettings() {
+    SettingsValues values;
+    values.deckFile = DeckFile;
+    values.spielFile = SpielFile;
+    values.deckIndex = DeckIndex;
+    values.cardCount = Game.CardCount;
+    values.playerCount = Game.PlayerCount;
+    values.removePairs = Game.RemovePairs;
+    values.autoShuffle = Automischen1->isChecked();
+    values.deckAutoSave = Deckkarten ? Deckkarten->CB_Auto->isChecked() : true;
+    try {
+        ::SaveSettings(AppDir, values);
+    } catch (const EStreamError&) {
+        dialogs_.Message(MsgKind::Error,
+                         "Die Einstellungen konnten nicht in " + AppDir + SettingsFileName +
+                             " gespeichert werden!",
+                         mbOK);
+    }
+}
+
+void TAP::closeEvent(QCloseEvent* event) {
+    hide();
+    setWindowState(windowState() | Qt::WindowMinimized);
+    SaveSettings();
+    event->accept();
+}

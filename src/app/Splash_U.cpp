@@ -1,0 +1,108 @@
+#include "Splash_U.h"
+
+#include "Deck_U.h"
+#include "Dialogs.h"
+#include "Main_U.h"
+#include "Settings.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+
+TSplash::TSplash(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setFixedSize(281, 321);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    move(screen.center() - rect().center());
+
+    Panel3d21 = new QWidget(this);
+    Panel3d21->setGeometry(0, 0, 281, 50);
+    Panel3d22 = new QWidget(this);
+    Panel3d22->setGeometry(0, 50, 281, 30);
+    Panel3d23 = new QWidget(this);
+    Panel3d23->setGeometry(0, 80, 281, 199);
+
+    L1 = new QLabel(this);
+    L1->setGeometry(5, 281, 271, 16);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    L1->setFont(font);
+    QPalette pal = L1->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    L1->setPalette(pal);
+
+    PB = new QProgressBar(this);
+    PB->setGeometry(5, 302, 271, 10);
+    PB->setRange(0, 100);
+    PB->setValue(0);
+    PB->setTextVisible(false);
+}
+
+void TSplash::SetStatus(const QString& text) {
+    L1->setText(text);
+    L1->repaint();
+}
+
+void TSplash::SetMaximum(int maximum) {
+    PB->setMaximum(maximum);
+}
+
+void TSplash::SetPosition(int position) {
+    position_ = position;
+    // The bar ignores values past its range; a position above the maximum shows it full.
+    PB->setValue(std::clamp(position, PB->minimum(), PB->maximum()));
+    PB->repaint();
+}
+
+void RunStartup(TSplash& splash, TAP& main, TDeckkarten& deck, Dialogs& dialogs) {
+    splash.SetStatus(QStringLiteral("Lese Einstellungen ..."));
+    const SettingsReader settings(main.AppDir);
+    try {
+        splash.SetMaximum(100);
+        for (int position = 1; position <= 4; ++position)
+            splash.SetPosition(position);
+        main.DeckIndex = settings.DeckIndex();
+        splash.SetPosition(5);
+        main.Game.CardCount = settings.CardCount();
+        splash.SetPosition(6);
+        main.SetGridSize();
+        splash.SetPosition(7);
+        main.Game.RemovePairs = settings.RemovePairs();
+        splash.SetPosition(8);
+        main.Game.PlayerCount = settings.PlayerCount();
+        splash.SetPosition(9);
+        deck.CB_Auto->setChecked(settings.DeckAutoSave());
+        splash.SetPosition(10);
+        main.Automischen1->setChecked(settings.AutoShuffle());
+        splash.SetPosition(11);
+        main.DeckFile = settings.DeckFile();
+        splash.SetPosition(12);
+        main.SpielFile = settings.SpielFile();
+        try {
+            LoadDeckList(main.DeckFile, main.DeckPictures, splash, dialogs);
+        } catch (const std::exception&) {
+            dialogs.Message(MsgKind::Information,
+                            QStringLiteral("Beim lesen der Deckblattbilder sind Fehler aufgetreten,\n"
+                                           "eventuell müssen Sie das Programm neu instalieren!"),
+                            mbOK);
+        }
+        try {
+            LoadFaceList(main.SpielFile, main.FacePictures, main.Game.CardCount, splash, dialogs);
+        } catch (const std::exception&) {
+            dialogs.Message(MsgKind::Information,
+                            QStringLiteral("Beim lesen der Spielbilder sind Fehler aufgetreten,\n"
+                                           "eventuell müssen Sie das Programm neu instalieren oder\n"
+                                           "neue Bilder hinzufügen!"),
+                            mbOK);
+        }
+    } catch (...) {
+        // A failure outside the loaders ends the reading silently; the game starts with what
+        // was read.
+    }
+    main.MakeBackTile();
+    main.MakeFaceTile();
+    main.MakeEmptyTile();
+    main.Game.NewGame();
+}

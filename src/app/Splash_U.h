@@ -1,0 +1,36 @@
+// The start-up window with its status line and progress bar, and the start-up sequence.
+#pragma once
+
+#include "StartupLoaders.h"
+
+#include <QWidget>
+
+class Dialogs;
+class QLabel;
+class QProgressBar;
+class TAP;
+class TDeckkarten;
+
+class TSplash : public QWidget, public StartupStatus {
+    Q_OBJECT
+
+public:
+    explicit TSplash(QWidget* parent = nullptr);
+
+    void SetStatus(const QString& text) override;
+    int Position() const override { return position_; }
+    void SetPosition(int position) override;
+    void SetMaximum(int maximum);
+
+    QWidget* Panel3d21;
+    QWidget* Panel3d22;
+    QWidget* Panel3d23;
+    QLabel* L1;
+    QProgressBar* PB;
+
+private:
+    int position_ = 0;
+};
+
+// Reads the settings and both lists, builds the tiles and deals the first game.
+void RunStartup(TSplash& splash, TAP& main, TDeckkarten& deck, Dialogs& dialogs);

@@ -1,0 +1,17 @@
+// The card-back editor window "Deckblatt bearbeiten".
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+
+class TDeckkarten : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TDeckkarten(QWidget* parent = nullptr);
+
+    // "A&utospeichern": store the card-back list without asking when the editor closes.
+    QCheckBox* CB_Auto;
+    bool Changed = false;
+};

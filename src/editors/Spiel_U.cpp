@@ -1,0 +1,19 @@
+#include "Spiel_U.h"
+
+#include "FaceShuffle.h"
+#include "PictureList.h"
+
+TSpielkarten::TSpielkarten(PictureList& facePictures, Random& random, Clock clock,
+                           std::function<void()> redrawFaceUp, QWidget* parent)
+    : QDialog(parent), facePictures_(facePictures), random_(random), clock_(std::move(clock)),
+      redrawFaceUp_(std::move(redrawFaceUp)) {
+    setWindowTitle(QStringLiteral("Spielkarten bearbeiten"));
+    setFixedSize(652, 473);
+}
+
+void TSpielkarten::Button2Click() {
+    ShufflePictures(facePictures_, random_, clock_());
+    update();
+    if (redrawFaceUp_)
+        redrawFaceUp_();
+}

@@ -1,0 +1,27 @@
+#include "FaceShuffle.h"
+
+#include "PictureList.h"
+
+#include <numeric>
+
+std::vector<int> ShuffleOrder(int count, Random& random, std::uint32_t seed) {
+    random.SetSeed(seed);
+    std::vector<int> left(static_cast<size_t>(count));
+    std::iota(left.begin(), left.end(), 0);
+    std::vector<int> order;
+    order.reserve(left.size());
+    while (!left.empty()) {
+        const auto k = random.Next(static_cast<std::uint32_t>(left.size()));
+        order.push_back(left[k]);
+        left.erase(left.begin() + k);
+    }
+    return order;
+}
+
+void ShufflePictures(PictureList& pictures, Random& random, std::uint32_t seed) {
+    const std::vector<int> order = ShuffleOrder(pictures.Count(), random, seed);
+    PictureList shuffled;
+    for (const int old : order)
+        shuffled.Append(std::move(pictures[old]));
+    pictures = std::move(shuffled);
+}

@@ -1,0 +1,47 @@
+// The picture list file (".lst"): a count, then per picture a byte length and a JPEG file.
+#pragma once
+
+#include "PictureList.h"
+
+#include <QFile>
+#include <QString>
+#include <functional>
+
+// Receives the 1-based number of the picture about to be written.
+using WriteProgress = std::function<void(int number)>;
+// Receives the 1-based number of the record about to be read and the record count.
+using ReadProgress = std::function<void(int number, int count)>;
+
+inline constexpr int NoRecordLimit = -1;
+
+// Writes the list to path through a temporary file renamed over the target, so a failure
+// leaves an existing file untouched. Throws EFCreateError when the file cannot be created or
+// written; a failure in the progress step or the encoder passes on, also without harm to the file.
+void WritePictureList(const QString& path, const PictureList& pictures,
+                      const WriteProgress& progress = {});
+
+// Reads a list file record by record, so callers can put their cursor and progress between
+// opening, the count and the records.
+class PicListReader {
+public:
+    // Throws EFOpenError when the file cannot be opened.
+    explicit PicListReader(const QString& path);
+
+    // Reads the count; a count above recordLimit (unless NoRecordLimit) becomes the limit and a
+    // count of 0 or less gives 0. A file shorter than 4 bytes is an EReadError.
+    int ReadCount(int recordLimit);
+
+    // Reads and decodes the next record. EReadError when the file ends early or the size is
+    // negative or larger than what is left of the file; EJPEG when the bytes do not decode.
+    QImage ReadRecord();
+
+private:
+    bool ReadInt32(qint32& value);
+
+    QFile file_;
+    int recordNumber_ = 0; // of the record being read, for the messages
+};
+
+// Appends the pictures of the file to target; on a failure the pictures read before it stay.
+void ReadPictureList(const QString& path, PictureList& target, int recordLimit,
+                     const ReadProgress& progress = {});

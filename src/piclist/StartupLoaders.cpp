@@ -1,0 +1,98 @@
+#include "StartupLoaders.h"
+
+#include "CursorGuard.h"
+#include "Dialogs.h"
+#include "Errors.h"
+#include "PicListFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+#include <exception>
+#include <functional>
+
+namespace {
+
+// Moves the bar 45 steps over the records, from wherever it stands.
+constexpr double ProgressSteps = 45.0;
+
+QString Shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+struct ListLoad {
+    QString status;
+    QString notFoundEnd;
+    int recordLimit;
+    bool replace;
+    std::function<void()> afterReading; // runs before the damaged message
+};
+
+void LoadList(const ListLoad& how, const QString& path, PictureList& target,
+              StartupStatus& status, Dialogs& dialogs) {
+    status.SetStatus(how.status);
+    if (!QFileInfo::exists(path)) {
+        dialogs.Message(MsgKind::Error,
+                        "Die Datei " + Shown(path) + " konnte nicht gefunden werden" +
+                            how.notFoundEnd,
+                        mbOK);
+        return;
+    }
+    if (how.replace)
+        target.Clear();
+    PicListReader reader(path);
+
+    bool damaged = false;
+    std::exception_ptr failure;
+    {
+        CursorGuard cursor;
+        try {
+            const int count = reader.ReadCount(how.recordLimit);
+            const int base = status.Position();
+            for (int i = 1; i <= count; ++i) {
+                status.SetPosition(base +
+                                   static_cast<int>(std::nearbyint(ProgressSteps / count * i)));
+                target.Append(reader.ReadRecord());
+            }
+        } catch (const EStreamError&) {
+            damaged = true;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (how.afterReading)
+        how.afterReading();
+    if (damaged) {
+        dialogs.Message(MsgKind::Error,
+                        "Die Datei " + Shown(path) +
+                            " ist beschädigt oder sie ist keine gültige Bilderliste!",
+                        mbOK);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace
+
+void LoadDeckList(const QString& deckFile, PictureList& deck, StartupStatus& status,
+                  Dialogs& dialogs) {
+    LoadList({QStringLiteral("Lese Bilder für Deckblatt ..."), QString(), NoRecordLimit, true, {}},
+             deckFile, deck, status, dialogs);
+}
+
+void LoadFaceList(const QString& spielFile, PictureList& faces, int cardCount,
+                  StartupStatus& status, Dialogs& dialogs) {
+    auto tooFew = [&] {
+        if (faces.Count() >= cardCount / 2)
+            return;
+        dialogs.Message(MsgKind::Warning,
+                        "Sie haben zu wenig Bilder für Ihre Spielekarten, es werden einige\n"
+                        "Spielkarten ohne Bilder dargestellt!\n"
+                        "Empfehlung: Wählen Sie eine Spielkartenanzahl kleiner " +
+                            QString::number(faces.Count()) + ".",
+                        mbOK);
+    };
+    LoadList({QStringLiteral("Lese Bilder für Spiel ..."), QStringLiteral("!"), MaxFacePictures,
+              false, tooFew},
+             spielFile, faces, status, dialogs);
+}

@@ -1,0 +1,148 @@
+#include "IniFile.h"
+
+#include "Errors.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <limits>
+
+namespace {
+
+bool IsSectionHeader(const QString& line) {
+    const QString t = line.trimmed();
+    return t.startsWith('[') && t.endsWith(']');
+}
+
+QString HeaderName(const QString& line) {
+    const QString t = line.trimmed();
+    return t.mid(1, t.size() - 2).trimmed();
+}
+
+// Text files from older systems are in an 8-bit code page; ours are UTF-8.
+QString DecodeText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(bytes);
+}
+
+} // namespace
+
+std::optional<int> ParseIniInteger(const QString& text) {
+    const QString t = text.trimmed();
+    bool ok = false;
+    int value = 0;
+    QString digits = t;
+    bool negative = false;
+    if (digits.startsWith('-') || digits.startsWith('+')) {
+        negative = digits.startsWith('-');
+        digits = digits.mid(1);
+    }
+    if (digits.startsWith("0x", Qt::CaseInsensitive)) {
+        const uint magnitude = digits.mid(2).toUInt(&ok, 16);
+        value = static_cast<int>(magnitude);
+    } else if (!digits.isEmpty() && digits.front().isDigit()) {
+        const qlonglong v = digits.toLongLong(&ok, 10);
+        ok = ok && v <= std::numeric_limits<int>::max();
+        value = static_cast<int>(v);
+    }
+    if (!ok)
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+IniFile::IniFile(QString path) : path_(std::move(path)) {
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    lines_ = DecodeText(file.readAll()).split('\n');
+    for (QString& line : lines_) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    if (!lines_.isEmpty() && lines_.back().isEmpty())
+        lines_.removeLast();
+}
+
+int IniFile::FindSection(const QString& section) const {
+    for (int i = 0; i < lines_.size(); ++i) {
+        if (IsSectionHeader(lines_[i]) &&
+            HeaderName(lines_[i]).compare(section, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int IniFile::FindKey(int header, const QString& key) const {
+    for (int i = header + 1; i < lines_.size() && !IsSectionHeader(lines_[i]); ++i) {
+        const int eq = lines_[i].indexOf('=');
+        if (eq > 0 && lines_[i].left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+std::optional<QString> IniFile::Value(const QString& section, const QString& key) const {
+    const int header = FindSection(section);
+    if (header < 0)
+        return std::nullopt;
+    const int line = FindKey(header, key);
+    if (line < 0)
+        return std::nullopt;
+    return lines_[line].mid(lines_[line].indexOf('=') + 1).trimmed();
+}
+
+QString IniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
+    return Value(section, key).value_or(def);
+}
+
+int IniFile::ReadInteger(const QString& section, const QString& key, int def) const {
+    const auto text = Value(section, key);
+    if (!text)
+        return def;
+    return ParseIniInteger(*text).value_or(def);
+}
+
+bool IniFile::ReadBool(const QString& section, const QString& key, bool def) const {
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    const QString entry = key + '=' + value;
+    int header = FindSection(section);
+    if (header < 0) {
+        lines_ << '[' + section + ']' << entry;
+        return;
+    }
+    const int line = FindKey(header, key);
+    if (line >= 0) {
+        lines_[line] = entry;
+        return;
+    }
+    // After the section's last non-empty line, so a blank line before the next section stays.
+    int insertAt = header + 1;
+    for (int i = header + 1; i < lines_.size() && !IsSectionHeader(lines_[i]); ++i) {
+        if (!lines_[i].trimmed().isEmpty())
+            insertAt = i + 1;
+    }
+    lines_.insert(insertAt, entry);
+}
+
+void IniFile::WriteInteger(const QString& section, const QString& key, int value) {
+    WriteString(section, key, QString::number(value));
+}
+
+void IniFile::WriteBool(const QString& section, const QString& key, bool value) {
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniFile::Save() const {
+    QSaveFile file(path_);
+    QByteArray bytes;
+    for (const QString& line : lines_)
+        bytes += line.toUtf8() + "\r\n";
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EFCreateError(("Die Datei " + path_ + " kann nicht geschrieben werden.").toStdString());
+}

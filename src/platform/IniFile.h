@@ -1,0 +1,42 @@
+// A small INI file reader and writer that keeps the file's own lines, key names with spaces
+// and the value forms of the program ("0x" hexadecimal, booleans as 0 and 1).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class IniFile {
+public:
+    // Reads the file when it exists and can be read; otherwise starts empty.
+    explicit IniFile(QString path);
+
+    const QString& Path() const { return path_; }
+
+    std::optional<QString> Value(const QString& section, const QString& key) const;
+    QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    // Decimal, or hexadecimal after "0x"/"0X"; a value that is not a number gives def.
+    int ReadInteger(const QString& section, const QString& key, int def) const;
+    // Read as an integer: any number but 0 is true; a value that is not a number gives def.
+    bool ReadBool(const QString& section, const QString& key, bool def) const;
+
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+
+    // Writes the lines to a temporary file beside the target and renames it over the target.
+    // Throws EFCreateError when that fails; the old file then stays as it was.
+    void Save() const;
+
+private:
+    // The index of the section's header line, or -1.
+    int FindSection(const QString& section) const;
+    // The index of the key's line within the section starting at header, or -1.
+    int FindKey(int header, const QString& key) const;
+
+    QString path_;
+    QStringList lines_;
+};
+
+// Parses an integer the way the settings do; nothing when the text is not a number.
+std::optional<int> ParseIniInteger(const QString& text);

@@ -1,0 +1,32 @@
+// JPEG encoding and decoding through libjpeg, with libjpeg's errors turned into EJPEG.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <cstddef>
+
+// The largest decoded picture we accept, in bytes of 32-bit pixels.
+inline constexpr std::size_t MaxDecodedBytes = std::size_t{512} * 1024 * 1024;
+
+// Encodes a copy of the picture as 24-bit RGB, baseline, quality 85, standard tables.
+// A picture without pixels gives an empty array.
+QByteArray EncodeJpeg(const QImage& picture);
+
+// Decodes a JPEG held in memory at 1/scaleDenom of its size (1, 2, 4 or 8), into
+// QImage::Format_RGB32. Throws EJPEG when the data is not a JPEG libjpeg decodes, or when the
+// picture would need more than MaxDecodedBytes. Warnings (a truncated file) are ignored.
+QImage DecodeJpeg(const char* data, std::size_t size, int scaleDenom = 1);
+
+// Encoder settings. List files always use the defaults; the other settings make pictures the way
+// other programs write them (progressive, greyscale, Adobe CMYK), for tests and benchmarks.
+struct JpegEncodeOptions {
+    enum class Colours { Rgb, Greyscale, AdobeCmyk };
+    int quality = 85;
+    bool progressive = false;
+    Colours colours = Colours::Rgb;
+};
+QByteArray EncodeJpeg(const QImage& picture, const JpegEncodeOptions& options);
+
+// Progressive files with more scans are refused: every scan passes over the whole picture, so a
+// small file of many empty scans could keep the decoder busy for minutes.
+inline constexpr int MaxJpegScans = 500;

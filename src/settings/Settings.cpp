@@ -1,0 +1,88 @@
+#include "Settings.h"
+
+namespace {
+
+const QString kDeckblatt = QStringLiteral("Deckblatt");
+const QString kAnzahlKarten = QStringLiteral("Anzahl Karten");
+const QString kKartenEntfernen = QStringLiteral("Karten entfernen");
+const QString kAnzahlSpieler = QStringLiteral("Anzahl Spieler");
+const QString kDeckAutoSave = QStringLiteral("DeckAutoSave");
+const QString kAutomischen = QStringLiteral("Automischen");
+const QString kDeckFile = QStringLiteral("DeckFile");
+const QString kSpielFile = QStringLiteral("SpielFile");
+
+constexpr int MaxFileNameLength = 2047;
+
+// Values without a board layout or without a turn rule fall back to the defaults.
+bool IsValidCardCount(int count) {
+    return count == 20 || count == 40 || count == 60 || count == 80 || count == 100;
+}
+
+bool IsValidPlayerCount(int count) {
+    return count == 1 || count == 2;
+}
+
+} // namespace
+
+QString FileNamePart(const QString& path) {
+    const qsizetype cut = std::max({path.lastIndexOf('/'), path.lastIndexOf('\\'),
+                                    path.lastIndexOf(':')});
+    return path.mid(cut + 1);
+}
+
+SettingsReader::SettingsReader(const QString& appDir)
+    : appDir_(appDir), ini_(appDir + SettingsFileName) {}
+
+int SettingsReader::DeckIndex() const {
+    return ini_.ReadInteger(SettingsSection, kDeckblatt, 0);
+}
+
+int SettingsReader::CardCount() const {
+    const int count = ini_.ReadInteger(SettingsSection, kAnzahlKarten, 20);
+    return IsValidCardCount(count) ? count : 20;
+}
+
+bool SettingsReader::RemovePairs() const {
+    return ini_.ReadBool(SettingsSection, kKartenEntfernen, false);
+}
+
+int SettingsReader::PlayerCount() const {
+    const int count = ini_.ReadInteger(SettingsSection, kAnzahlSpieler, 1);
+    return IsValidPlayerCount(count) ? count : 1;
+}
+
+bool SettingsReader::DeckAutoSave() const {
+    return ini_.ReadBool(SettingsSection, kDeckAutoSave, true);
+}
+
+bool SettingsReader::AutoShuffle() const {
+    return ini_.ReadBool(SettingsSection, kAutomischen, true);
+}
+
+QString SettingsReader::ListPath(const QString& key, const QString& def) const {
+    const auto value = ini_.Value(SettingsSection, key);
+    // Only a file name is kept, so a value cannot point outside the list folder.
+    const QString name = value ? FileNamePart(value->left(MaxFileNameLength)) : def;
+    return appDir_ + ListFolder + '/' + name;
+}
+
+QString SettingsReader::DeckFile() const {
+    return ListPath(kDeckFile, DefaultDeckFile);
+}
+
+QString SettingsReader::SpielFile() const {
+    return ListPath(kSpielFile, DefaultSpielFile);
+}
+
+void SaveSettings(const QString& appDir, const SettingsValues& values) {
+    IniFile ini(appDir + SettingsFileName);
+    ini.WriteString(SettingsSection, kDeckFile, FileNamePart(values.deckFile));
+    ini.WriteString(SettingsSection, kSpielFile, FileNamePart(values.spielFile));
+    ini.WriteInteger(SettingsSection, kDeckblatt, values.deckIndex);
+    ini.WriteInteger(SettingsSection, kAnzahlKarten, values.cardCount);
+    ini.WriteInteger(SettingsSection, kAnzahlSpieler, values.playerCount);
+    ini.WriteBool(SettingsSection, kKartenEntfernen, values.removePairs);
+    ini.WriteBool(SettingsSection, kAutomischen, values.autoShuffle);
+    ini.WriteBool(SettingsSection, kDeckAutoSave, values.deckAutoSave);
+    ini.Save();
+}

@@ -1,0 +1,27 @@
+// Test entry: a QApplication on the offscreen platform with one 1024 x 768 screen at 96 dpi and
+// the German Qt translations, as the program runs.
+#include "Translations.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    QTemporaryDir runtime;
+    const QString screens = runtime.filePath("screen.json");
+    {
+        QFile file(screens);
+        if (!file.open(QIODevice::WriteOnly))
+            return 2;
+        file.write(R"({"screens":[{"name":"S1","x":0,"y":0,"width":1024,"height":768,)"
+                   R"("logicalDpi":96,"logicalDpiX":96,"logicalDpiY":96,"dpr":1}]})");
+    }
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).toUtf8());
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+
+    QApplication app(argc, argv);
+    LoadGermanTranslations(app);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
