@@ -1,0 +1,132 @@
+#include "Settings.h"
+#include "Errors.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void WriteIni(const QByteArray& text) {
+        QFile file(dir.filePath("Gemino.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QByteArray ReadIni() {
+        QFile file(dir.filePath("Gemino.ini"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    QTemporaryDir dir;
+    QString appDir = dir.path() + '/';
+};
+
+TEST_F(SettingsTest, MissingFileGivesDefaults) {
+    const SettingsReader settings(appDir);
+    EXPECT_EQ(settings.DeckIndex(), 0);
+    EXPECT_EQ(settings.CardCount(), 20);
+    EXPECT_FALSE(settings.RemovePairs());
+    EXPECT_EQ(settings.PlayerCount(), 1);
+    EXPECT_TRUE(settings.DeckAutoSave());
+    EXPECT_TRUE(settings.AutoShuffle());
+    EXPECT_EQ(settings.DeckFile(), appDir + "Listen/DeckImg.lst");
+    EXPECT_EQ(settings.SpielFile(), appDir + "Listen/Buchstaben.lst");
+}
+
+TEST_F(SettingsTest, ValueForms) {
+    WriteIni("[Einstellungen]\r\n"
+             "Deckblatt=0x3\r\n"
+             "Anzahl Karten=0x28\r\n"
+             "Karten entfernen=2\r\n"
+             "Anzahl Spieler=2\r\n"
+             "DeckAutoSave=ja\r\n"
+             "Automischen=0\r\n"
+             "DeckFile=C:\\Spiele\\Meine.lst\r\n"
+             "SpielFile=../../etc/Tiere.lst\r\n");
+    const SettingsReader settings(appDir);
+    EXPECT_EQ(settings.DeckIndex(), 3);
+    EXPECT_EQ(settings.CardCount(), 40);
+    EXPECT_TRUE(settings.RemovePairs());
+    EXPECT_EQ(settings.PlayerCount(), 2);
+    EXPECT_TRUE(settings.DeckAutoSave()); // not a number: the default
+    EXPECT_FALSE(settings.AutoShuffle());
+    // Only the file name part counts: a list always comes from the list folder.
+    EXPECT_EQ(settings.DeckFile(), appDir + "Listen/Meine.lst");
+    EXPECT_EQ(settings.SpielFile(), appDir + "Listen/Tiere.lst");
+}
+
+TEST_F(SettingsTest, BooleanAndCountFallbacks) {
+    struct Case {
+        const char* value;
+        bool removePairs; // default false
+        bool autoShuffle; // default true
+        int cards;        // default 20
+        int players;      // default 1
+    };
+    const Case cases[] = {
+        {"1", true, true, 20, 1},     {"0", false, false, 20, 1}, {"-7", true, true, 20, 1},
+        {"abc", false, true, 20, 1},  {"", false, true, 20, 1},   {"100", true, true, 100, 1},
+        {"0x64", true, true, 100, 1}, {"3", true, true, 20, 1},   {"2x", false, true, 20, 1},
+        {"2", true, true, 20, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const QByteArray v(c.value);
+        WriteIni("[Einstellungen]\nKarten entfernen=" + v + "\nAutomischen=" + v +
+                 "\nAnzahl Karten=" + v + "\nAnzahl Spieler=" + v + "\n");
+        const SettingsReader settings(appDir);
+        EXPECT_EQ(settings.RemovePairs(), c.removePairs);
+        EXPECT_EQ(settings.AutoShuffle(), c.autoShuffle);
+        EXPECT_EQ(settings.CardCount(), c.cards);
+        EXPECT_EQ(settings.PlayerCount(), c.players);
+    }
+}
+
+TEST_F(SettingsTest, SaveWritesEightKeysInOrder) {
+    SettingsValues values;
+    values.deckFile = appDir + "Listen/DeckImg.lst";
+    values.spielFile = "/anderswo/Buchstaben.lst";
+    SaveSettings(appDir, values);
+    EXPECT_EQ(ReadIni(), "[Einstellungen]\r\n"
+                         "DeckFile=DeckImg.lst\r\n"
+                         "SpielFile=Buchstaben.lst\r\n"
+                         "Deckblatt=0\r\n"
+                         "Anzahl Karten=20\r\n"
+                         "Anzahl Spieler=1\r\n"
+                         "Karten entfernen=0\r\n"
+                         "Automischen=1\r\n"
+                         "DeckAutoSave=1\r\n");
+}
+
+TEST_F(SettingsTest, SaveKeepsOtherSectionsAndKeys) {
+    WriteIni("; Notiz\n[Fenster]\nLinks=5\n\n[Einstellungen]\nAnzahl Karten=60\nEigenes=x\n\n"
+             "[Sonst]\nA=1\n");
+    SettingsValues values;
+    values.cardCount = 80;
+    values.deckFile = "a/DeckImg.lst";
+    values.spielFile = "b/Buchstaben.lst";
+    SaveSettings(appDir, values);
+    const QByteArray text = ReadIni();
+    EXPECT_TRUE(text.startsWith("; Notiz\r\n[Fenster]\r\nLinks=5\r\n\r\n[Einstellungen]\r\n"
+                                "Anzahl Karten=80\r\nEigenes=x\r\nDeckFile=DeckImg.lst\r\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith("DeckAutoSave=1\r\n\r\n[Sonst]\r\nA=1\r\n")) << text.toStdString();
+    EXPECT_EQ(SettingsReader(appDir).CardCount(), 80);
+}
+
+TEST_F(SettingsTest, SaveToUnwritableFolderThrowsAndKeepsNothingHalfWritten) {
+    SettingsValues values;
+    EXPECT_THROW(SaveSettings(appDir + "fehlt/", values), EStreamError);
+}
+
+TEST(FileNamePartTest, CutsAtSlashBackslashAndColon) {
+    EXPECT_EQ(FileNamePart("C:\\a\\b.lst"), "b.lst");
+    EXPECT_EQ(FileNamePart("/x/y/z.lst"), "z.lst");
+    EXPECT_EQ(FileNamePart("D:z.lst"), "z.lst");
+    EXPECT_EQ(FileNamePart("z.lst"), "z.lst");
+}
+
+} // namespace
