@@ -73,10 +73,10 @@ void TFooter::SetUp() {
 void TFooter::ShowScores() {
     const GameModel& game = owner_.Game;
     const QString total = QString::number(game.CardCount / 2);
-    PL2->setText(QString::number(game.Tries[0]) + '\n' + QString::number(game.Pairs[0]) +
-                 " von " + total);
-    PR2->setText(QString::number(game.Tries[1]) + '\n' + QString::number(game.Pairs[1]) +
-                 " von " + total);
+    PL2->setText(QString::number(game.Tries[0]) + '\n' + QString::number(game.Pairs[0]) + " von " +
+                 total);
+    PR2->setText(QString::number(game.Tries[1]) + '\n' + QString::number(game.Pairs[1]) + " von " +
+                 total);
     const bool right = game.CurrentPlayer == 1;
     for (QLabel* label : {PL1, PL2})
         SetTextColour(label, right ? Grey : LeftColour);
@@ -87,9 +87,15 @@ void TFooter::ShowScores() {
 void TFooter::ShowWinner(WinnerSide side) {
     const int w = width();
     switch (side) {
-    case WinnerSide::Left: I1->move(190, 2); break;
-    case WinnerSide::Right: I1->move(w - 2 - 185 - 50, 2); break;
-    case WinnerSide::Centre: I1->move((w - 50) / 2, 2); break;
+    case WinnerSide::Left:
+        I1->move(190, 2);
+        break;
+    case WinnerSide::Right:
+        I1->move(w - 2 - 185 - 50, 2);
+        break;
+    case WinnerSide::Centre:
+        I1->move((w - 50) / 2, 2);
+        break;
     }
     I1->show();
     Menu->raise();

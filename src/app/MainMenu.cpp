@@ -70,7 +70,8 @@ void TAP::BuildMenu() {
     Automischen1->setCheckable(true);
     Automischen1->setChecked(true);
 
-    Wegnehmen1 = AddItem(this, menu, QStringLiteral("Wegnehmen"), QKeySequence(Qt::CTRL | Qt::Key_W));
+    Wegnehmen1 =
+        AddItem(this, menu, QStringLiteral("Wegnehmen"), QKeySequence(Qt::CTRL | Qt::Key_W));
     Wegnehmen1->setCheckable(true);
     // The tick follows the option, which the handler sets.
     connect(Wegnehmen1, &QAction::triggered, this, [this] { Wegnehmen1Click(); });

@@ -1,12 +1,12 @@
 #include "Main_U.h"
 
 #include "Board.h"
+#include "Deck_U.h"
 #include "Dialogs.h"
 #include "Errors.h"
 #include "Footer.h"
 #include "Settings.h"
 #include "Spiel_U.h"
-#include "Deck_U.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -83,19 +83,21 @@ void RunStartup(TSplash& splash, TAP& main, TDeckkarten& deck, Dialogs& dialogs)
         try {
             LoadDeckList(main.DeckFile, main.DeckPictures, splash, dialogs);
         } catch (const std::exception&) {
-            dialogs.Message(MsgKind::Information,
-                            QStringLiteral("Beim lesen der Deckblattbilder sind Fehler aufgetreten,\n"
-                                           "eventuell müssen Sie das Programm neu instalieren!"),
-                            mbOK);
+            dialogs.Message(
+                MsgKind::Information,
+                QStringLiteral("Beim lesen der Deckblattbilder sind Fehler aufgetreten,\n"
+                               "eventuell müssen Sie das Programm neu instalieren!"),
+                mbOK);
         }
         try {
             LoadFaceList(main.SpielFile, main.FacePictures, main.Game.CardCount, splash, dialogs);
         } catch (const std::exception&) {
-            dialogs.Message(MsgKind::Information,
-                            QStringLiteral("Beim lesen der Spielbilder sind Fehler aufgetreten,\n"
-                                           "eventuell müssen Sie das Programm neu instalieren oder\n"
-                                           "neue Bilder hinzufügen!"),
-                            mbOK);
+            dialogs.Message(
+                MsgKind::Information,
+                QStringLiteral("Beim lesen der Spielbilder sind Fehler aufgetreten,\n"
+                               "eventuell müssen Sie das Programm neu instalieren oder\n"
+                               "neue Bilder hinzufügen!"),
+                mbOK);
         }
     } catch (...) {
         // A failure outside the loaders ends the reading silently; the game starts with what

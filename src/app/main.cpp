@@ -22,8 +22,9 @@ bool HasDisplay() {
 
 int main(int argc, char** argv) {
     if (!HasDisplay()) {
-        std::fprintf(stderr, "Gemino: Keine grafische Anzeige gefunden (DISPLAY ist nicht gesetzt).\n"
-                             "Gemino needs a graphical display: DISPLAY is not set.\n");
+        std::fprintf(stderr,
+                     "Gemino: Keine grafische Anzeige gefunden (DISPLAY ist nicht gesetzt).\n"
+                     "Gemino needs a graphical display: DISPLAY is not set.\n");
         return 1;
     }
     GeminoApplication app(argc, argv);

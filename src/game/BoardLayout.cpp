@@ -5,12 +5,18 @@
 
 Grid GridFor(int cardCount) {
     switch (cardCount) {
-    case 20: return {5, 4};
-    case 40: return {8, 5};
-    case 60: return {10, 6};
-    case 80: return {10, 8};
-    case 100: return {10, 10};
-    default: return {5, 4};
+    case 20:
+        return {5, 4};
+    case 40:
+        return {8, 5};
+    case 60:
+        return {10, 6};
+    case 80:
+        return {10, 8};
+    case 100:
+        return {10, 10};
+    default:
+        return {5, 4};
     }
 }
 
@@ -34,8 +40,8 @@ QRect BoardLayout::PlaceRect(int place) const {
 int BoardLayout::PlaceAt(int x, int y) const {
     if (tileSize <= 0)
         return -1;
-    const bool over = boardLeft <= x && x < boardLeft + grid.columns * tileSize &&
-                      boardTop <= y && y <= boardTop + grid.rows * tileSize - 2;
+    const bool over = boardLeft <= x && x < boardLeft + grid.columns * tileSize && boardTop <= y &&
+                      y <= boardTop + grid.rows * tileSize - 2;
     if (!over)
         return -1;
     return ((y - boardTop) / tileSize) * grid.columns + (x - boardLeft) / tileSize;

@@ -28,14 +28,13 @@ struct ListLoad {
     std::function<void()> afterReading; // runs before the damaged message
 };
 
-void LoadList(const ListLoad& how, const QString& path, PictureList& target,
-              StartupStatus& status, Dialogs& dialogs) {
+void LoadList(const ListLoad& how, const QString& path, PictureList& target, StartupStatus& status,
+              Dialogs& dialogs) {
     status.SetStatus(how.status);
     if (!QFileInfo::exists(path)) {
-        dialogs.Message(MsgKind::Error,
-                        "Die Datei " + Shown(path) + " konnte nicht gefunden werden" +
-                            how.notFoundEnd,
-                        mbOK);
+        dialogs.Message(
+            MsgKind::Error,
+            "Die Datei " + Shown(path) + " konnte nicht gefunden werden" + how.notFoundEnd, mbOK);
         return;
     }
     if (how.replace)

@@ -144,5 +144,6 @@ void IniFile::Save() const {
     for (const QString& line : lines_)
         bytes += line.toUtf8() + "\r\n";
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EFCreateError(("Die Datei " + path_ + " kann nicht geschrieben werden.").toStdString());
+        throw EFCreateError(
+            ("Die Datei " + path_ + " kann nicht geschrieben werden.").toStdString());
 }

@@ -6,10 +6,14 @@
 
 QString MessageTitle(MsgKind kind) {
     switch (kind) {
-    case MsgKind::Warning: return QStringLiteral("Warnung");
-    case MsgKind::Error: return QStringLiteral("Fehler");
-    case MsgKind::Information: return QStringLiteral("Information");
-    case MsgKind::Confirmation: return QStringLiteral("Bestätigung");
+    case MsgKind::Warning:
+        return QStringLiteral("Warnung");
+    case MsgKind::Error:
+        return QStringLiteral("Fehler");
+    case MsgKind::Information:
+        return QStringLiteral("Information");
+    case MsgKind::Confirmation:
+        return QStringLiteral("Bestätigung");
     }
     return {};
 }
@@ -18,10 +22,14 @@ namespace {
 
 QMessageBox::Icon IconFor(MsgKind kind) {
     switch (kind) {
-    case MsgKind::Warning: return QMessageBox::Warning;
-    case MsgKind::Error: return QMessageBox::Critical;
-    case MsgKind::Information: return QMessageBox::Information;
-    case MsgKind::Confirmation: return QMessageBox::Question;
+    case MsgKind::Warning:
+        return QMessageBox::Warning;
+    case MsgKind::Error:
+        return QMessageBox::Critical;
+    case MsgKind::Information:
+        return QMessageBox::Information;
+    case MsgKind::Confirmation:
+        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -77,8 +85,7 @@ std::optional<QString> QtDialogs::SaveFile(const FileRequest& request) {
 }
 
 QStringList QtDialogs::OpenPictures(const FileRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.folder,
-                       request.filter);
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.folder, request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     if (dialog.exec() != QDialog::Accepted)

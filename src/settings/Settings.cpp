@@ -25,8 +25,8 @@ bool IsValidPlayerCount(int count) {
 } // namespace
 
 QString FileNamePart(const QString& path) {
-    const qsizetype cut = std::max({path.lastIndexOf('/'), path.lastIndexOf('\\'),
-                                    path.lastIndexOf(':')});
+    const qsizetype cut =
+        std::max({path.lastIndexOf('/'), path.lastIndexOf('\\'), path.lastIndexOf(':')});
     return path.mid(cut + 1);
 }
 

@@ -40,9 +40,14 @@ TEST(BoardLayoutTest, HoverBoundaries) {
         int x, y, place;
     };
     const Case cases[] = {
-        {67, 1, 0},           {66, 1, -1},         {67, 0, -1},
-        {right - 1, 1, 4},    {right, 1, -1},      {67 + 177, 1 + 177, 6},
-        {67, bottom - 2, 15}, {67, bottom - 1, -1}, // the lowest pixel row counts as outside
+        {67, 1, 0},
+        {66, 1, -1},
+        {67, 0, -1},
+        {right - 1, 1, 4},
+        {right, 1, -1},
+        {67 + 177, 1 + 177, 6},
+        {67, bottom - 2, 15},
+        {67, bottom - 1, -1}, // the lowest pixel row counts as outside
         {right - 1, bottom - 2, 19},
     };
     for (const Case& c : cases)
@@ -102,9 +107,9 @@ TEST(BoardTilesTest, OpenPlaceHasRedFrameAroundItsPicture) {
         int dx, dy;
         QRgb colour;
     };
-    const Probe probes[] = {{1, 50, black},  {2, 50, red},   {3, 50, red},   {4, 50, green},
+    const Probe probes[] = {{1, 50, black},   {2, 50, red},   {3, 50, red},   {4, 50, green},
                             {172, 50, green}, {173, 50, red}, {174, 50, red}, {175, 50, black},
-                            {50, 2, red},    {50, 4, green}, {50, 174, red}, {50, 175, black}};
+                            {50, 2, red},     {50, 4, green}, {50, 174, red}, {50, 175, black}};
     for (const Probe& p : probes)
         EXPECT_EQ(canvas.pixel(x + p.dx, y + p.dy), p.colour) << p.dx << ", " << p.dy;
 }

@@ -58,15 +58,15 @@ TEST_F(GameModelTest, DealPutsEveryFaceTwiceForEachCardCount) {
 // formula: seed := seed * 134775813 + 1, draw := (seed * n) >> 32, reseeded once per pair.
 TEST_F(GameModelTest, DealForFixedClockMatchesTheGeneratorFormula) {
     model.NewGame();
-    EXPECT_EQ(model.Cards, (std::vector<std::int32_t>{0, 1, 6, 5, 5, 9, 3, 2, 6, 8, 3, 9, 4, 4,
-                                                      2, 1, 0, 7, 8, 7}));
+    EXPECT_EQ(model.Cards, (std::vector<std::int32_t>{0, 1, 6, 5, 5, 9, 3, 2, 6, 8,
+                                                      3, 9, 4, 4, 2, 1, 0, 7, 8, 7}));
 
     // A clock that moves on by one millisecond per pair.
     time = 45296789;
     GameModel ticking(view, random, [this] { return time++; });
     ticking.NewGame();
-    EXPECT_EQ(ticking.Cards, (std::vector<std::int32_t>{7, 5, 1, 8, 6, 0, 9, 3, 5, 0, 1, 2, 4, 6,
-                                                        4, 3, 9, 8, 2, 7}));
+    EXPECT_EQ(ticking.Cards, (std::vector<std::int32_t>{7, 5, 1, 8, 6, 0, 9, 3, 5, 0,
+                                                        1, 2, 4, 6, 4, 3, 9, 8, 2, 7}));
 }
 
 TEST_F(GameModelTest, NewGameOrderShufflesOnlyWithAutoShuffle) {
@@ -101,12 +101,7 @@ TEST_F(GameModelTest, PickStateTable) {
         {"one open, found place", {0, 1, 4}, 0, 4, -1, {}},
         {"two open, outside", {4, 6}, -1, -1, -1, {"draw 4 Back", "draw 6 Back"}},
         {"two open, found place", {0, 1, 4, 6}, 1, -1, -1, {"draw 4 Back", "draw 6 Back"}},
-        {"two open, one of them",
-         {4, 6},
-         6,
-         6,
-         -1,
-         {"draw 4 Back", "draw 6 Back", "draw 6 Open"}},
+        {"two open, one of them", {4, 6}, 6, 6, -1, {"draw 4 Back", "draw 6 Back", "draw 6 Open"}},
         {"two open, right button", {4, 6}, -2, 4, 6, {}},
     };
     for (const auto& c : cases) {
@@ -147,8 +142,8 @@ TEST_F(GameModelTest, EndOfGamePlacesMarkerAndAsks) {
         int leftPairs;
         const char* marker;
     };
-    for (const Case& c : {Case{5, "winner centre"}, Case{6, "winner left"},
-                          Case{3, "winner right"}}) {
+    for (const Case& c :
+         {Case{5, "winner centre"}, Case{6, "winner left"}, Case{3, "winner right"}}) {
         SCOPED_TRACE(c.marker);
         DealSideBySide(20, 2);
         // The left player finds leftPairs pairs, misses once, the right player finds the rest.

@@ -1,0 +1,149 @@
+#include "AppFixture.h"
+#include "Main_U.h"
+#include "Splash_U.h"
+
+#include <QFile>
+#include <QProgressBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartupTest : public ::testing::Test, public AppFixture {};
+
+TEST_F(StartupTest, BothListsPresentFillTheBarAndDealTheDefaultGame) {
+    WriteList("DeckImg.lst", 3);
+    WriteList("Buchstaben.lst", 12);
+    TAP& main = Start().Main();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.Texts().join('|').toStdString();
+    EXPECT_GE(program->Splash().Position(), 100);
+    EXPECT_EQ(program->Splash().PB->value(), 100);
+    EXPECT_EQ(main.DeckPictures.Count(), 3);
+    EXPECT_EQ(main.FacePictures.Count(), 12);
+    EXPECT_EQ(main.Game.CardCount, 20);
+    EXPECT_EQ(main.Game.PlayerCount, 1);
+    EXPECT_EQ(main.Game.Cards.size(), 20u);
+    EXPECT_TRUE(main.Automischen1->isChecked());
+    EXPECT_TRUE(main.N201->isChecked());
+    EXPECT_FALSE(program->Splash().isVisible());
+}
+
+TEST_F(StartupTest, MissingDeckListIsReportedWithoutExclamationAndFacesStillLoad) {
+    WriteList("Buchstaben.lst", 10);
+    TAP& main = Start().Main();
+    EXPECT_EQ(dialogs.Texts(), QStringList{"Die Datei " + ListPath("DeckImg.lst") +
+                                           " konnte nicht gefunden werden"});
+    EXPECT_EQ(dialogs.messages[0].kind, MsgKind::Error);
+    EXPECT_TRUE(main.DeckPictures.IsEmpty());
+    EXPECT_EQ(main.FacePictures.Count(), 10);
+}
+
+TEST_F(StartupTest, DamagedFaceListWarnsTooFewFirstThenDamaged) {
+    WriteIni("[Einstellungen]\nAnzahl Karten=40\nSpielFile=Kaputt.lst\n");
+    WriteList("DeckImg.lst", 1);
+    WriteList("Kaputt.lst", 5);
+    // Cut the file inside its fourth record: three pictures come through.
+    QFile file(ListPath("Kaputt.lst"));
+    const PictureList four = Pictures(4);
+    QString scratch = appDir + "vier.lst";
+    WritePictureList(scratch, four);
+    Truncate("Kaputt.lst", QFile(scratch).size() - 10);
+
+    TAP& main = Start().Main();
+    EXPECT_EQ(main.FacePictures.Count(), 3);
+    ASSERT_EQ(dialogs.messages.size(), 2u) << dialogs.Texts().join('|').toStdString();
+    EXPECT_EQ(dialogs.messages[0].kind, MsgKind::Warning);
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Sie haben zu wenig Bilder für Ihre Spielekarten, es werden einige\n"
+              "Spielkarten ohne Bilder dargestellt!\n"
+              "Empfehlung: Wählen Sie eine Spielkartenanzahl kleiner 3.");
+    EXPECT_EQ(dialogs.messages[1].kind, MsgKind::Error);
+    EXPECT_EQ(dialogs.messages[1].text,
+              "Die Datei " + ListPath("Kaputt.lst") +
+                  " ist beschädigt oder sie ist keine gültige Bilderliste!");
+    EXPECT_EQ(main.Game.CardCount, 40);
+}
+
+TEST_F(StartupTest, EmptyListsLeaveTheBarAndWarnOnlyTooFew) {
+    WriteList("DeckImg.lst", 0);
+    WriteList("Buchstaben.lst", 0);
+    Start();
+    EXPECT_EQ(program->Splash().Position(), 12);
+    EXPECT_EQ(dialogs.Texts(),
+              QStringList{"Sie haben zu wenig Bilder für Ihre Spielekarten, es werden einige\n"
+                          "Spielkarten ohne Bilder dargestellt!\n"
+                          "Empfehlung: Wählen Sie eine Spielkartenanzahl kleiner 0."});
+    EXPECT_EQ(program->Main().Game.Cards.size(), 20u);
+}
+
+TEST_F(StartupTest, UndecodableFaceRecordIsReportedByTheStartupSequence) {
+    WriteList("DeckImg.lst", 1);
+    QFile file(ListPath("Buchstaben.lst"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x01\x00\x00\x00\x04\x00\x00\x00nein", 12));
+    file.close();
+    Start();
+    ASSERT_EQ(dialogs.messages.size(), 2u) << dialogs.Texts().join('|').toStdString();
+    EXPECT_EQ(dialogs.messages[0].kind, MsgKind::Warning);
+    EXPECT_EQ(dialogs.messages[1].kind, MsgKind::Information);
+    EXPECT_EQ(dialogs.messages[1].text, "Beim lesen der Spielbilder sind Fehler aufgetreten,\n"
+                                        "eventuell müssen Sie das Programm neu instalieren oder\n"
+                                        "neue Bilder hinzufügen!");
+}
+
+TEST_F(StartupTest, FaceListStopsAtHundredDeckListDoesNot) {
+    WriteIni("[Einstellungen]\nDeckFile=Viele.lst\nSpielFile=Viele.lst\n");
+    WriteList("Viele.lst", 120, 4, 4);
+    TAP& main = Start().Main();
+    EXPECT_EQ(main.DeckPictures.Count(), 120);
+    EXPECT_EQ(main.FacePictures.Count(), 100);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(StartupTest, FreshStartAndCloseWritesTheEightKeys) {
+    WriteList("DeckImg.lst", 1);
+    WriteList("Buchstaben.lst", 10);
+    Start().Main().close();
+    EXPECT_EQ(ReadIni(), "[Einstellungen]\r\n"
+                         "DeckFile=DeckImg.lst\r\n"
+                         "SpielFile=Buchstaben.lst\r\n"
+                         "Deckblatt=0\r\n"
+                         "Anzahl Karten=20\r\n"
+                         "Anzahl Spieler=1\r\n"
+                         "Karten entfernen=0\r\n"
+                         "Automischen=1\r\n"
+                         "DeckAutoSave=1\r\n");
+}
+
+TEST_F(StartupTest, SettingsComeBackAtTheNextStart) {
+    WriteIni("[Einstellungen]\nDeckblatt=7\nAnzahl Karten=0x28\nKarten entfernen=1\n"
+             "Anzahl Spieler=2\nDeckAutoSave=0\nAutomischen=0\n");
+    WriteList("DeckImg.lst", 2);
+    WriteList("Buchstaben.lst", 30);
+    TAP& main = Start().Main();
+    EXPECT_EQ(main.Game.CardCount, 40);
+    EXPECT_TRUE(main.N401->isChecked());
+    EXPECT_TRUE(main.Game.RemovePairs);
+    EXPECT_TRUE(main.Wegnehmen1->isChecked());
+    EXPECT_EQ(main.Game.PlayerCount, 2);
+    EXPECT_TRUE(main.N2S->isChecked());
+    EXPECT_FALSE(main.Automischen1->isChecked());
+    EXPECT_EQ(main.DeckIndex, 0); // 7 is past the two backs
+    main.close();
+    const QByteArray ini = ReadIni();
+    EXPECT_TRUE(ini.contains("Anzahl Karten=40\r\n"));
+    EXPECT_TRUE(ini.contains("DeckAutoSave=0\r\n"));
+    EXPECT_TRUE(ini.contains("Deckblatt=0\r\n"));
+}
+
+TEST_F(StartupTest, UnwritableSettingsFileIsReported) {
+    WriteList("DeckImg.lst", 1);
+    WriteList("Buchstaben.lst", 10);
+    TAP& main = Start().Main();
+    // A folder in the settings file's place cannot be replaced by a file.
+    QDir(dir.path()).mkdir("Gemino.ini");
+    main.close();
+    EXPECT_EQ(dialogs.Texts(), QStringList{"Die Einstellungen konnten nicht in " + appDir +
+                                           "Gemino.ini gespeichert werden!"});
+}
+
+} // namespace
