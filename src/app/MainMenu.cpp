@@ -2,10 +2,13 @@
 #include "Main_U.h"
 
 #include "Deck_U.h"
+#include "Dialogs.h"
+#include "Help.h"
 #include "Spiel_U.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QFileInfo>
 #include <QMenu>
 
 namespace {
@@ -104,4 +107,14 @@ void TAP::MinimierenExecute() {
 
 void TAP::Info1Click() {}
 
-void TAP::HilfeExecute() {}
+void TAP::HilfeExecute() {
+    const QString path = AppDir + HelpFileName;
+    if (!QFileInfo(path).isFile()) {
+        dialogs_.Message(MsgKind::Error,
+                         "Die Hilfedatei " + path + " konnte nicht gefunden werden!", mbOK);
+        return;
+    }
+    if (!HelpWindow)
+        HelpWindow = new THelp(this);
+    HelpWindow->ShowContents(path);
+}

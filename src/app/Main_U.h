@@ -17,6 +17,7 @@ class TFooter;
 class TDeckkarten;
 class TSpielkarten;
 class TInfo;
+class THelp;
 
 class TAP : public QWidget, public GameView {
     Q_OBJECT
@@ -102,6 +103,7 @@ public:
     TDeckkarten* Deckkarten = nullptr;
     TSpielkarten* Spielkarten = nullptr;
     TInfo* Info = nullptr;
+    THelp* HelpWindow = nullptr;
 
     // The canvas the board is drawn on; the paint box shows it.
     const QImage& BoardCanvas() const { return canvas_; }
