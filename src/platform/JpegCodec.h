@@ -15,6 +15,7 @@ QByteArray EncodeJpeg(const QImage& picture);
 // Decodes a JPEG held in memory at 1/scaleDenom of its size (1, 2, 4 or 8), into
 // QImage::Format_RGB32. Throws EJPEG when the data is not a JPEG libjpeg decodes, or when the
 // picture would need more than MaxDecodedBytes. Warnings (a truncated file) are ignored.
+// Another scaleDenom is a std::invalid_argument.
 QImage DecodeJpeg(const char* data, std::size_t size, int scaleDenom = 1);
 
 // Encoder settings. List files always use the defaults; the other settings make pictures the way

@@ -1,0 +1,146 @@
+// Reading and writing picture list files, with one record's bytes in memory at a time.
+#include "PicListFile.h"
+
+#include "Errors.h"
+#include "JpegCodec.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QSaveFile>
+#include <QtEndian>
+#include <limits>
+
+namespace {
+
+QString Shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+[[noreturn]] void ThrowCannotCreate(const QString& path) {
+    throw EFCreateError(
+        QStringLiteral("Die Datei %1 kann nicht erstellt werden.").arg(Shown(path)).toStdString());
+}
+
+[[noreturn]] void ThrowCannotWrite(const QString& path) {
+    throw EFCreateError(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.")
+                            .arg(Shown(path))
+                            .toStdString());
+}
+
+[[noreturn]] void ThrowReadError(const QString& path, const QString& detail) {
+    throw EReadError(QStringLiteral("Lesefehler in %1: %2").arg(Shown(path), detail).toStdString());
+}
+
+void WriteBytes(QSaveFile& file, const char* data, qint64 size) {
+    if (file.write(data, size) != size)
+        ThrowCannotWrite(file.fileName());
+}
+
+void WriteInt32(QSaveFile& file, qint32 value) {
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    WriteBytes(file, bytes, sizeof bytes);
+}
+
+} // namespace
+
+void WritePictureList(const QString& path, const PictureList& pictures,
+                      const WriteProgress& progress) {
+    // Until commit() the bytes go to a temporary file beside the target; leaving this function
+    // by an exception discards it, so the old list survives any failure.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        ThrowCannotCreate(path);
+
+    WriteInt32(file, pictures.Count());
+    int number = 0;
+    for (const QImage& picture : pictures) {
+        ++number;
+        if (progress)
+            progress(number);
+        // A picture without pixels gives no JPEG bytes and so a record of size 0, which readers
+        // refuse; it is kept that way so that the count still matches the list.
+        const QByteArray jpeg = EncodeJpeg(picture);
+        if (jpeg.size() > std::numeric_limits<qint32>::max())
+            throw EFCreateError(QStringLiteral("Bild %1 ist zu groß für die Datei %2.")
+                                    .arg(number)
+                                    .arg(Shown(path))
+                                    .toStdString());
+        WriteInt32(file, static_cast<qint32>(jpeg.size()));
+        WriteBytes(file, jpeg.constData(), jpeg.size());
+    }
+    if (!file.commit())
+        ThrowCannotWrite(path);
+}
+
+PicListReader::PicListReader(const QString& path) : file_(path) {
+    if (!file_.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.")
+                              .arg(Shown(path))
+                              .toStdString());
+}
+
+bool PicListReader::ReadInt32(qint32& value) {
+    char bytes[4];
+    if (file_.read(bytes, sizeof bytes) != sizeof bytes)
+        return false;
+    value = qFromLittleEndian<qint32>(bytes);
+    return true;
+}
+
+int PicListReader::ReadCount(int recordLimit) {
+    qint32 count = 0;
+    if (!ReadInt32(count))
+        ThrowReadError(file_.fileName(),
+                       QStringLiteral("Die Datei ist zu kurz für die Anzahl der Bilder."));
+    if (count <= 0)
+        return 0;
+    if (recordLimit >= 0 && count > recordLimit)
+        return recordLimit;
+    return count;
+}
+
+QImage PicListReader::ReadRecord() {
+    ++recordNumber_;
+    const QString& path = file_.fileName();
+
+    qint32 size = 0;
+    if (!ReadInt32(size))
+        ThrowReadError(
+            path, QStringLiteral("Die Datei endet vor der Länge von Bild %1.").arg(recordNumber_));
+    // Checked before anything is allocated, so a damaged size cannot ask for gigabytes.
+    const qint64 remaining = file_.size() - file_.pos();
+    if (size < 0)
+        ThrowReadError(
+            path,
+            QStringLiteral("Bild %1 hat die ungültige Länge %2.").arg(recordNumber_).arg(size));
+    if (size > remaining)
+        ThrowReadError(path, QStringLiteral("Bild %1 ist mit %2 Bytes länger als der Rest der "
+                                            "Datei (%3 Bytes).")
+                                 .arg(recordNumber_)
+                                 .arg(size)
+                                 .arg(remaining));
+
+    QByteArray jpeg(size, Qt::Uninitialized);
+    if (file_.read(jpeg.data(), size) != size)
+        ThrowReadError(path, QStringLiteral("Die Datei endet in Bild %1.").arg(recordNumber_));
+    try {
+        return DecodeJpeg(jpeg.constData(), static_cast<std::size_t>(jpeg.size()));
+    } catch (const EJPEG& error) {
+        throw EJPEG(QStringLiteral("Bild %1 in %2: %3")
+                        .arg(recordNumber_)
+                        .arg(Shown(path), QString::fromStdString(error.what()))
+                        .toStdString());
+    }
+}
+
+void ReadPictureList(const QString& path, PictureList& target, int recordLimit,
+                     const ReadProgress& progress) {
+    PicListReader reader(path);
+    const int count = reader.ReadCount(recordLimit);
+    for (int number = 1; number <= count; ++number) {
+        if (progress)
+            progress(number, count);
+        target.Append(reader.ReadRecord());
+    }
+}
