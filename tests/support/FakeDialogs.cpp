@@ -27,8 +27,10 @@ std::optional<QString> FakeDialogs::NextFile() {
         ADD_FAILURE() << "unexpected file dialog";
         return std::nullopt;
     }
-    auto path = files_.front();
+    const QString path = files_.front();
     files_.pop_front();
+    if (path.isNull())
+        return std::nullopt;
     return path;
 }
 

@@ -20,7 +20,7 @@ public:
     // Answers for message boxes with more than one button, in order.
     void AnswerMessage(MsgButton answer) { answers_.push_back(answer); }
     // Answers for file dialogs, in order; nullopt or an empty list cancels.
-    void AnswerFile(std::optional<QString> path) { files_.push_back(std::move(path)); }
+    void AnswerFile(std::optional<QString> path) { files_.push_back(path.value_or(QString())); }
     void AnswerPictures(QStringList paths) { pictures_.push_back(std::move(paths)); }
 
     MsgButton Message(MsgKind kind, const QString& text, MsgButtons buttons) override;
@@ -38,6 +38,7 @@ private:
     std::optional<QString> NextFile();
 
     std::deque<MsgButton> answers_;
-    std::deque<std::optional<QString>> files_;
+    // A null string stands for a cancelled dialog.
+    std::deque<QString> files_;
     std::deque<QStringList> pictures_;
 };
