@@ -1,8 +1,11 @@
 #include "Splash_U.h"
 
+#include "Artwork.h"
+#include "Colors.h"
 #include "Deck_U.h"
 #include "Dialogs.h"
 #include "Main_U.h"
+#include "Panel3D.h"
 #include "Settings.h"
 
 #include <QCheckBox>
@@ -17,12 +20,39 @@ TSplash::TSplash(QWidget* parent)
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     move(screen.center() - rect().center());
 
-    Panel3d21 = new QWidget(this);
+    QPalette face = palette();
+    face.setColor(QPalette::Window, ToQColor(clBtnFace));
+    setPalette(face);
+    setAutoFillBackground(true);
+
+    Panel3d21 = new TPanel3D(this);
     Panel3d21->setGeometry(0, 0, 281, 50);
-    Panel3d22 = new QWidget(this);
+    Panel3d21->SetBevelOuter(TBevelCut::bvNone);
+    Panel3d21->setFont(BoldFontOfHeight(QStringLiteral("Arial Rounded MT Bold"), -19));
+    Panel3d21->SetFontColor(clRed);
+    Panel3d21->SetText({QStringLiteral("Gemino")});
+    Panel3d21->SetTextScale(true);
+    Panel3d21->SetTextShadowWidth(3);
+    Panel3d21->SetTextStyle(TTextStyle::taInner);
+
+    Panel3d22 = new TPanel3D(this);
     Panel3d22->setGeometry(0, 50, 281, 30);
-    Panel3d23 = new QWidget(this);
+    Panel3d22->SetBevelOuter(TBevelCut::bvNone);
+    Panel3d22->SetAlignmentHorz(TAlignment::taRightJustify);
+    Panel3d22->setFont(BoldFontOfHeight(QStringLiteral("Arial Rounded MT Bold"), -16));
+    // Four trailing blanks hold the slogan off the right edge.
+    Panel3d22->SetText({QStringLiteral("das Spiel zum denken ...    ")});
+    Panel3d22->SetTextShadowColor(clWhite);
+
+    Panel3d23 = new TPanel3D(this);
     Panel3d23->setGeometry(0, 80, 281, 199);
+    Panel3d23->SetBevelOuter(TBevelCut::bvNone);
+    Panel3d23->SetBevelInner(TBevelCut::bvLowered);
+    Panel3d23->SetBevelWidth(5);
+    Panel3d23->SetBorderWidth(10);
+    Panel3d23->SetPicture(Artwork::SplashPicture());
+    Panel3d23->SetText({QString()});
+    Panel3d23->SetTextScale(true);
 
     L1 = new QLabel(this);
     L1->setGeometry(5, 281, 271, 16);

@@ -10,6 +10,7 @@ class QLabel;
 class QProgressBar;
 class TAP;
 class TDeckkarten;
+class TPanel3D;
 
 class TSplash : public QWidget, public StartupStatus {
     Q_OBJECT
@@ -22,9 +23,9 @@ public:
     void SetPosition(int position) override;
     void SetMaximum(int maximum);
 
-    QWidget* Panel3d21;
-    QWidget* Panel3d22;
-    QWidget* Panel3d23;
+    TPanel3D* Panel3d21;
+    TPanel3D* Panel3d22;
+    TPanel3D* Panel3d23;
     QLabel* L1;
     QProgressBar* PB;
 

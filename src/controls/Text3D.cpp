@@ -98,6 +98,12 @@ QFont FontOfHeight(QFont font, int height) {
     return WithPixelSize(font, pixels);
 }
 
+QFont BoldFontOfHeight(const QString& family, int height) {
+    QFont font(family);
+    font.setBold(true);
+    return FontOfHeight(font, height);
+}
+
 int LineHeight(const QFont& font) {
     const QFontMetrics metrics(font);
     return metrics.ascent() + metrics.descent();

@@ -31,6 +31,8 @@ enum class TTextLayout : std::uint8_t { tlTop, tlCenter, tlBottom };
 // without internal leading), positive is the cell height (ascent + descent); the positive case
 // picks the largest pixel size whose cell is not higher. 0 keeps the font's size.
 QFont FontOfHeight(QFont font, int height);
+// The bold font of the family at that height, as the windows' forms set their fonts.
+QFont BoldFontOfHeight(const QString& family, int height);
 // Ascent + descent in whole pixels: the step from one text line to the next.
 int LineHeight(const QFont& font);
 
