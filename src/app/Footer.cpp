@@ -1,102 +1,137 @@
 #include "Footer.h"
 
 #include "Artwork.h"
+#include "GeminoButton.h"
 #include "Main_U.h"
+#include "Panel3D.h"
 
 #include <QLabel>
 #include <QMenu>
-#include <QPushButton>
+#include <QScreen>
 
 namespace {
 
-const QColor LeftColour(64, 159, 255);
-const QColor RightColour(255, 130, 130);
-const QColor Grey(128, 128, 128);
+constexpr int Border = 2;
+constexpr int PanelWidth = 185;
+constexpr int MarkerWidth = 50;
+constexpr int MenuWidth = 80;
 
-void SetTextColour(QLabel* label, const QColor& colour) {
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
+const TColor LeftColour = RGBColor(64, 159, 255);
+const TColor RightColour = RGBColor(255, 130, 130);
+const TColor Grey = RGBColor(128, 128, 128);
+const TColor LightYellow = RGBColor(255, 255, 170);
+
+TPanel3D* ScorePanel(QWidget* parent, TColor colour, TColor shadow, TAlignment alignment) {
+    auto* panel = new TPanel3D(parent);
+    panel->SetBevelOuter(TBevelCut::bvNone);
+    panel->SetAlignmentHorz(alignment);
+    panel->SetTextStyle(TTextStyle::taNone);
+    panel->setFont(BoldFontOfHeight(QStringLiteral("MS Sans Serif"), -16));
+    panel->SetFontColor(colour);
+    panel->SetTextShadowColor(shadow);
+    return panel;
 }
 
-QLabel* ScoreLabel(QWidget* parent, const QString& text, Qt::Alignment alignment) {
-    auto* label = new QLabel(text, parent);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(16);
-    font.setBold(true);
-    label->setFont(font);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    return label;
+// The player's panel with the captions and, inside it at its right edge, the numbers.
+std::pair<TPanel3D*, TPanel3D*> PlayerPanels(QWidget* parent, TColor colour, TColor shadow,
+                                             int numbersWidth) {
+    TPanel3D* names = ScorePanel(parent, colour, shadow, TAlignment::taLeftJustify);
+    names->resize(PanelWidth, 51);
+    names->SetBorderWidth(3);
+    names->SetText({QStringLiteral("Versuche:"), QStringLiteral("gefunden:")});
+    TPanel3D* numbers = ScorePanel(names, colour, shadow, TAlignment::taRightJustify);
+    numbers->setGeometry(PanelWidth - 3 - numbersWidth, 3, numbersWidth, 51 - 6);
+    numbers->SetText({QString()});
+    return {names, numbers};
 }
 
 } // namespace
 
 TFooter::TFooter(TAP& owner, QWidget* parent) : QWidget(parent), owner_(owner) {
-    PL1 = ScoreLabel(this, QStringLiteral("Versuche:\ngefunden:"), Qt::AlignLeft);
-    PL1->setGeometry(5, 2, 90, 51);
-    PL2 = ScoreLabel(this, QString(), Qt::AlignRight);
-    PL2->setGeometry(92, 2, 96, 51);
-    PR1 = ScoreLabel(this, QStringLiteral("Versuche:\ngefunden:"), Qt::AlignLeft);
-    PR2 = ScoreLabel(this, QString(), Qt::AlignRight);
+    std::tie(PL1, PL2) = PlayerPanels(this, LeftColour, clBlue, 96);
+    std::tie(PR1, PR2) = PlayerPanels(this, RightColour, clRed, 93);
+    PR1->hide();
+
     I1 = new QLabel(this);
     I1->setPixmap(QPixmap::fromImage(Artwork::WinnerIcon()));
     I1->setAlignment(Qt::AlignCenter);
-    I1->resize(50, 51);
+    I1->resize(MarkerWidth, 51);
     I1->hide();
-    PR1->hide();
-    PR2->hide();
-    Menu = new QPushButton(QStringLiteral("&Menü"), this);
-    Menu->resize(80, 30);
-    connect(Menu, &QPushButton::clicked, this, [this] {
-        if (menu_) {
-            const QPoint top = mapToGlobal(QPoint(Menu->x() + 40, Menu->y()));
-            menu_->popup(QPoint(top.x() - menu_->sizeHint().width() / 2, top.y()));
-        }
-    });
+
+    Menu = new TGeminoButton(this);
+    Menu->resize(MenuWidth, 30);
+    Menu->SetCursor(Qt::PointingHandCursor);
+    Menu->SetTabStop(true);
+    Menu->SetButtShowFocus(false);
+    Menu->SetTextShowFocus(false);
+    Menu->SetTextStyle(TTextStyle::taNone);
+    Menu->SetTextOffsetHorz(0);
+    Menu->SetTextMarkiertColor(clBlack);
+    Menu->SetTextGedruecktColor(clBlack);
+    Menu->SetTextShadowColor(clWhite);
+    Menu->SetTextMarkiertShadowColor(clWhite);
+    Menu->SetTextGedruecktShadowColor(clWhite);
+    Menu->setFont(BoldFontOfHeight(QStringLiteral("MS Sans Serif"), -16));
+    Menu->SetFontColor(LightYellow);
+    Menu->SetCaption(QStringLiteral("&Menü"));
+    connect(Menu, &TGeminoButton::clicked, this, &TFooter::MenuClick);
 }
 
-void TFooter::SetMenu(QMenu* menu) {
-    menu_ = menu;
-    Menu->move((width() - 80) / 2, 12);
+void TFooter::resizeEvent(QResizeEvent*) {
+    const int w = width();
+    PL1->move(Border, Border);
+    PR1->move(w - Border - PanelWidth, Border);
+    Menu->move((w - MenuWidth) / 2, 12);
 }
 
 void TFooter::SetUp() {
-    const int w = width();
-    Menu->move((w - 80) / 2, 12);
-    PR1->setGeometry(w - 187, 2, 90, 51);
-    PR2->setGeometry(w - 98, 2, 93, 51);
+    PL1->show();
     PR1->setVisible(owner_.Game.PlayerCount != 1);
-    PR2->setVisible(owner_.Game.PlayerCount != 1);
     I1->hide();
 }
 
 void TFooter::ShowScores() {
     const GameModel& game = owner_.Game;
     const QString total = QString::number(game.CardCount / 2);
-    PL2->setText(QString::number(game.Tries[0]) + '\n' + QString::number(game.Pairs[0]) + " von " +
-                 total);
-    PR2->setText(QString::number(game.Tries[1]) + '\n' + QString::number(game.Pairs[1]) + " von " +
-                 total);
+    const std::pair<TPanel3D*, int> players[] = {{PL2, 0}, {PR2, 1}};
+    for (const auto& [numbers, player] : players) {
+        numbers->Text().Clear();
+        numbers->Text().Add(QString::number(game.Tries[player]));
+        numbers->Text().Add(QString::number(game.Pairs[player]) + " von " + total);
+    }
     const bool right = game.CurrentPlayer == 1;
-    for (QLabel* label : {PL1, PL2})
-        SetTextColour(label, right ? Grey : LeftColour);
-    for (QLabel* label : {PR1, PR2})
-        SetTextColour(label, right ? RightColour : Grey);
+    for (TPanel3D* panel : {PL1, PL2})
+        panel->SetFontColor(right ? Grey : LeftColour);
+    for (TPanel3D* panel : {PR1, PR2})
+        panel->SetFontColor(right ? RightColour : Grey);
 }
 
 void TFooter::ShowWinner(WinnerSide side) {
     const int w = width();
     switch (side) {
     case WinnerSide::Left:
-        I1->move(190, 2);
+        I1->move(Border + PanelWidth, Border);
         break;
     case WinnerSide::Right:
-        I1->move(w - 2 - 185 - 50, 2);
+        I1->move(w - Border - (PR1->isVisible() ? PanelWidth : 0) - MarkerWidth, Border);
         break;
     case WinnerSide::Centre:
-        I1->move((w - 50) / 2, 2);
+        I1->move((w - MarkerWidth) / 2, Border);
         break;
     }
     I1->show();
+    // In the centre the menu button lies over the marker.
     Menu->raise();
+}
+
+void TFooter::MenuClick() {
+    QMenu* menu = owner_.PopupMenu1;
+    const QPoint top = mapToGlobal(QPoint(Menu->x() + MenuWidth / 2, Menu->y()));
+    const QSize size = menu->sizeHint();
+    QPoint at(top.x() - size.width() / 2, top.y());
+    // Below the button there is no room: the menu opens upwards from the same point.
+    if (const QScreen* screen = this->screen();
+        at.y() + size.height() > screen->geometry().bottom())
+        at.setY(top.y() - size.height());
+    menu->popup(at);
 }

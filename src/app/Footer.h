@@ -7,8 +7,9 @@
 
 class QLabel;
 class QMenu;
-class QPushButton;
 class TAP;
+class TGeminoButton;
+class TPanel3D;
 
 class TFooter : public QWidget {
     Q_OBJECT
@@ -16,23 +17,23 @@ class TFooter : public QWidget {
 public:
     TFooter(TAP& owner, QWidget* parent);
 
-    void SetMenu(QMenu* menu);
-    // Shows the right player's panel only in a game of two, hides the winner marker.
+    // Shows the right player's panels only when the player count is not 1, hides the marker.
     void SetUp();
     void ShowScores();
     void ShowWinner(WinnerSide side);
+    // Opens the menu at the top centre of the menu button.
+    void MenuClick();
 
-    QLabel* PL1;
-    QLabel* PL2;
-    QLabel* PR1;
-    QLabel* PR2;
+    TPanel3D* PL1;
+    TPanel3D* PL2;
+    TPanel3D* PR1;
+    TPanel3D* PR2;
     QLabel* I1;
-    QPushButton* Menu;
+    TGeminoButton* Menu;
 
-signals:
-    void clicked();
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     TAP& owner_;
-    QMenu* menu_ = nullptr;
 };

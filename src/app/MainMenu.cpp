@@ -4,6 +4,7 @@
 #include "Deck_U.h"
 #include "Dialogs.h"
 #include "Help.h"
+#include "Info_Form.h"
 #include "Spiel_U.h"
 
 #include <QAction>
@@ -105,7 +106,10 @@ void TAP::MinimierenExecute() {
     showMinimized();
 }
 
-void TAP::Info1Click() {}
+void TAP::Info1Click() {
+    if (Info)
+        Info->show();
+}
 
 void TAP::HilfeExecute() {
     const QString path = AppDir + HelpFileName;

@@ -5,6 +5,9 @@
 #include "Dialogs.h"
 #include "Errors.h"
 #include "Footer.h"
+#include "GeminoButton.h"
+#include "Info_Form.h"
+#include "Panel3D.h"
 #include "Settings.h"
 #include "Spiel_U.h"
 
@@ -12,6 +15,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
@@ -44,7 +49,19 @@ TAP::TAP(const QString& appDir, Dialogs& dialogs, Clock clock, QWidget* parent)
     Footer->setGeometry(0, screen.height() - FooterHeight, screen.width(), FooterHeight);
 
     BuildMenu();
-    Footer->SetMenu(PopupMenu1);
+    // The menu button's hover and pressed looks: one light yellow pixel stretched over it.
+    QImage lightYellow(1, 1, QImage::Format_RGB32);
+    lightYellow.fill(QColor(255, 255, 170));
+    Footer->Menu->SetButtMarkiert(lightYellow);
+    Footer->Menu->SetButtGedrueckt(lightYellow);
+    Footer->Menu->SetPopupMenu(PopupMenu1);
+    connect(PB, &TBoard::clicked, this, &TAP::PL1Click);
+    for (QWidget* w : {static_cast<QWidget*>(Footer), static_cast<QWidget*>(Footer->I1),
+                       static_cast<QWidget*>(Footer->PL1), static_cast<QWidget*>(Footer->PL2),
+                       static_cast<QWidget*>(Footer->PR1), static_cast<QWidget*>(Footer->PR2)})
+        w->installEventFilter(this);
+    // The window sees every key before its controls.
+    Footer->Menu->installEventFilter(this);
     MakeFaceTile();
     MakeEmptyTile();
     Tiles.back = MakePlainTile(0);
@@ -237,6 +254,38 @@ void TAP::SaveSettings() {
                              " gespeichert werden!",
                          mbOK);
     }
+}
+
+void TAP::PL1Click() {
+    if (Info && Info->isVisible())
+        Info->TextClick();
+}
+
+void TAP::FormKeyPress() {
+    PL1Click();
+}
+
+bool TAP::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        if (watched != Footer->Menu)
+            PL1Click();
+        break;
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+        if (!static_cast<QKeyEvent*>(event)->text().isEmpty())
+            FormKeyPress();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TAP::keyPressEvent(QKeyEvent* event) {
+    if (!event->text().isEmpty())
+        FormKeyPress();
+    QWidget::keyPressEvent(event);
 }
 
 void TAP::closeEvent(QCloseEvent* event) {

@@ -72,6 +72,9 @@ public:
     void HilfeExecute();
     void Info1Click();
     void MinimierenExecute();
+    // Closes the about box when it shows: a click into the main window or a key pressed there.
+    void PL1Click();
+    void FormKeyPress();
 
     QString AppDir;
     QString DeckFile;
@@ -110,6 +113,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenu();

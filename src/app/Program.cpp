@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "Deck_U.h"
+#include "Info_Form.h"
 #include "Main_U.h"
 #include "Spiel_U.h"
 #include "Splash_U.h"
@@ -18,10 +19,11 @@ void GeminoProgram::Start() {
     splash_->repaint();
 
     main_ = std::make_unique<TAP>(appDir_, dialogs_, clock_);
+    info_ = std::make_unique<TInfo>();
     deck_ = std::make_unique<TDeckkarten>(main_.get());
     spiel_ = std::make_unique<TSpielkarten>(
         main_->FacePictures, main_->Rng, clock_, [this] { main_->RedrawFaceUp(); }, main_.get());
-    main_->SetWindows(nullptr, deck_.get(), spiel_.get());
+    main_->SetWindows(info_.get(), deck_.get(), spiel_.get());
 
     main_->SetStartupShowing(true);
     main_->show();

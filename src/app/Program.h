@@ -10,6 +10,7 @@
 class Dialogs;
 class TAP;
 class TDeckkarten;
+class TInfo;
 class TSpielkarten;
 class TSplash;
 
@@ -24,6 +25,7 @@ public:
 
     TSplash& Splash() { return *splash_; }
     TAP& Main() { return *main_; }
+    TInfo& Info() { return *info_; }
     TDeckkarten& Deckkarten() { return *deck_; }
     TSpielkarten& Spielkarten() { return *spiel_; }
 
@@ -33,6 +35,7 @@ private:
     Clock clock_;
     std::unique_ptr<TSplash> splash_;
     std::unique_ptr<TAP> main_;
+    std::unique_ptr<TInfo> info_;
     std::unique_ptr<TDeckkarten> deck_;
     std::unique_ptr<TSpielkarten> spiel_;
 };

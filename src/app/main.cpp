@@ -1,5 +1,6 @@
 // Program entry.
 #include "Artwork.h"
+#include "Fonts.h"
 #include "GeminoApplication.h"
 #include "Program.h"
 #include "QtDialogs.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     }
     GeminoApplication app(argc, argv);
     LoadGermanTranslations(app);
+    InstallFontSubstitutes();
     QApplication::setApplicationDisplayName(QStringLiteral("Gemino"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Artwork::ProgramIcon())));
 

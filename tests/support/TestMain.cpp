@@ -1,5 +1,6 @@
 // Test entry: a QApplication on the offscreen platform with one 1024 x 768 screen at 96 dpi and
 // the German Qt translations, as the program runs.
+#include "Fonts.h"
 #include "Translations.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     LoadGermanTranslations(app);
+    InstallFontSubstitutes();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

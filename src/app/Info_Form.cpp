@@ -1,0 +1,96 @@
+#include "Info_Form.h"
+
+#include "Artwork.h"
+#include "Label3D.h"
+#include "Panel3D.h"
+
+#include <QBitmap>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+namespace {
+
+// Contact lines use reserved example addresses.
+const QString ContactMail = QStringLiteral("gemino@example.org");
+const QString ContactWeb = QStringLiteral("www.example.org/gemino");
+
+TLabel3D* TitleLabel(QWidget* parent, int height, int fontHeight) {
+    auto* label = new TLabel3D(parent);
+    label->resize(461, height);
+    label->SetAlignment(TAlignment::taCenter);
+    label->SetAutoSize(false);
+    label->SetLayout(TTextLayout::tlCenter);
+    label->SetTextStyle(TTextStyle::taOuter);
+    label->SetTextShadowColor(clWhite);
+    label->SetTransparent(true);
+    label->setFont(BoldFontOfHeight(QStringLiteral("Arial Black"), fontHeight));
+    label->SetFontColor(clRed);
+    return label;
+}
+
+} // namespace
+
+QString VersionCaption(int major, int minor, int release, int build) {
+    return QStringLiteral("Version:   %1.%2.%3.%4").arg(major).arg(minor).arg(release).arg(build);
+}
+
+TInfo::TInfo(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+    setWindowTitle(QStringLiteral("Info"));
+    setFixedSize(489, 401);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    move(screen.center() - rect().center());
+
+    Text = new TPanel3D(this);
+    Text->setGeometry(rect());
+    Text->SetAlignmentHorz(TAlignment::taLeftJustify);
+    Text->SetAlignmentVert(TAlignmentVert::taBottomJustify);
+    Text->SetBevelOuter(TBevelCut::bvRaised);
+    Text->SetBevelInner(TBevelCut::bvLowered);
+    Text->SetBevelWidth(2);
+    Text->SetBorderWidth(10);
+    Text->SetPicture(Artwork::StoneTexture());
+    Text->SetPictureAll(true);
+    Text->SetPictureDock(true);
+    Text->setFont(BoldFontOfHeight(QStringLiteral("MS Sans Serif"), -13));
+    Text->SetTextStyle(TTextStyle::taShadow);
+    Text->SetTextShadowColor(clWhite);
+    Text->SetText(
+        {QString(), "\temail:\t\t\t" + ContactMail, "\tInternet:\t\t\t" + ContactWeb, QString()});
+
+    // The children stack from the top inside the frame: border 10 and two bevels of 2.
+    Image1 = new QLabel(Text);
+    Image1->setGeometry(14, 14, 461, 183);
+    Image1->setAlignment(Qt::AlignCenter);
+    // A transparent bitmap leaves out the colour of its bottom-left pixel: the logo's white.
+    const QImage logo = Artwork::Logo();
+    QPixmap logoPixmap = QPixmap::fromImage(logo);
+    logoPixmap.setMask(QBitmap::fromImage(
+        logo.createMaskFromColor(logo.pixel(0, logo.height() - 1), Qt::MaskInColor)));
+    Image1->setPixmap(logoPixmap);
+    Image1->setAttribute(Qt::WA_TranslucentBackground);
+
+    Label3D1 = TitleLabel(Text, 94, -48);
+    Label3D1->move(14, 197);
+    Label3D1->SetCaption(QStringLiteral("Gemino"));
+
+    Ver = TitleLabel(Text, 32, -19);
+    Ver->move(14, 291);
+    Ver->SetCaption(VersionCaption(GEMINO_VERSION_MAJOR, GEMINO_VERSION_MINOR, GEMINO_VERSION_PATCH,
+                                   GEMINO_VERSION_TWEAK));
+
+    for (QWidget* w : {static_cast<QWidget*>(Text), static_cast<QWidget*>(Image1),
+                       static_cast<QWidget*>(Label3D1), static_cast<QWidget*>(Ver)})
+        w->installEventFilter(this);
+}
+
+void TInfo::TextClick() {
+    hide();
+}
+
+bool TInfo::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease)
+        TextClick();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,29 @@
+// The about box: title, version and contact lines on a stone background; a click closes it.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class TLabel3D;
+class TPanel3D;
+
+// "Version:   " and the four numbers joined by dots.
+QString VersionCaption(int major, int minor, int release, int build);
+
+class TInfo : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TInfo(QWidget* parent = nullptr);
+
+    // Hides the box.
+    void TextClick();
+
+    TPanel3D* Text;
+    QLabel* Image1;
+    TLabel3D* Label3D1;
+    TLabel3D* Ver;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
