@@ -1,4 +1,4 @@
-// The card-back editor window "Deckblatt bearbeiten".
+// The card-back editor window "neues Deckblatt auswählen".
 #pragma once
 
 #include <QDialog>

@@ -1,5 +1,6 @@
 #include "Spiel_U.h"
 
+#include "EditorFrame.h"
 #include "FaceShuffle.h"
 #include "PictureList.h"
 
@@ -7,8 +8,8 @@ TSpielkarten::TSpielkarten(PictureList& facePictures, Random& random, Clock cloc
                            std::function<void()> redrawFaceUp, QWidget* parent)
     : QDialog(parent), facePictures_(facePictures), random_(random), clock_(std::move(clock)),
       redrawFaceUp_(std::move(redrawFaceUp)) {
+    SetUpEditorFrame(*this);
     setWindowTitle(QStringLiteral("Spielkarten bearbeiten"));
-    setFixedSize(652, 473);
 }
 
 void TSpielkarten::Button2Click() {

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "Board.h"
+#include "Deck_U.h"
 #include "Footer.h"
 #include "GeminoButton.h"
 #include "Help.h"
@@ -7,12 +8,14 @@
 #include "Label3D.h"
 #include "Main_U.h"
 #include "Panel3D.h"
+#include "Spiel_U.h"
 
 #include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -253,6 +256,33 @@ TEST_F(FooterMenuTest, HelpShowsTheManualOrNamesTheMissingFile) {
     EXPECT_TRUE(main->HelpWindow->isVisible());
     EXPECT_TRUE(main->HelpWindow->Browser->toPlainText().startsWith("Inhalt"));
     main->HelpWindow->close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FooterMenuTest, EditorsOpenModally) {
+    const struct {
+        Qt::Key key;
+        QDialog* editor;
+        QString title;
+    } cases[] = {{Qt::Key_D, &program->Deckkarten(), "neues Deckblatt auswählen"},
+                 {Qt::Key_S, &program->Spielkarten(), "Spielkarten bearbeiten"}};
+    for (const auto& c : cases) {
+        bool seenModal = false;
+        QTimer::singleShot(0, c.editor, [&] {
+            seenModal = c.editor->isVisible() && c.editor->isModal();
+            c.editor->reject();
+        });
+        // Closing a dialog hands the activation back through the window system; none runs here.
+        QApplication::setActiveWindow(main);
+        QTest::keyClick(main, c.key, Qt::ControlModifier);
+        EXPECT_TRUE(seenModal) << c.title.toStdString();
+        EXPECT_EQ(c.editor->windowTitle(), c.title);
+        EXPECT_EQ(c.editor->size(), QSize(652, 473));
+        EXPECT_FALSE(c.editor->isVisible());
+    }
 }
 
 } // namespace

@@ -1,0 +1,53 @@
+// Time of the start-up sequence with the default picture lists: settings, both lists, tiles and
+// the first deal. Measured, never asserted.
+#include "Artwork.h"
+#include "Dialogs.h"
+#include "PicListFile.h"
+#include "Program.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Answers nothing: with the default lists present no message is expected.
+class SilentDialogs : public Dialogs {
+public:
+    MsgButton Message(MsgKind, const QString&, MsgButtons) override { return mbOK; }
+    std::optional<QString> OpenFile(const FileRequest&) override { return std::nullopt; }
+    std::optional<QString> SaveFile(const FileRequest&) override { return std::nullopt; }
+    QStringList OpenPictures(const FileRequest&) override { return {}; }
+};
+
+void BM_Startup(benchmark::State& state) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("Listen");
+    PictureList faces;
+    for (int i = 0; i < Artwork::LetterPictureCount(); ++i)
+        faces.Append(Artwork::LetterPicture(i));
+    PictureList backs;
+    for (int i = 0; i < Artwork::CardBackCount(); ++i)
+        backs.Append(Artwork::CardBack(i));
+    WritePictureList(dir.filePath("Listen/Buchstaben.lst"), faces);
+    WritePictureList(dir.filePath("Listen/DeckImg.lst"), backs);
+
+    SilentDialogs dialogs;
+    for (auto _ : state) {
+        GeminoProgram program(dir.path() + '/', dialogs, [] { return 36000000u; });
+        program.Start();
+        benchmark::DoNotOptimize(&program);
+    }
+}
+BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
