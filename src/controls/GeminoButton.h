@@ -228,6 +228,7 @@ private:
     bool m_KeyClick = false;
     // A left press arrived here; its release may click (double presses do not).
     bool m_ClickPending = false;
+    QPoint m_LastMovePos{-1, -1}; // where the last pointer move was reported
     // The window's focus rests here (survives deactivation and popups).
     bool m_FormFocus = false;
     bool m_OwnAppCursor = false;

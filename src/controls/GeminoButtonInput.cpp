@@ -120,6 +120,11 @@ void TCustomGeminoButton::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers 
 
 void TCustomGeminoButton::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
+    // A press decides by the hover state of the last pointer move. Windows always reports a move
+    // to the press point first; Qt may not (a pointer warped in one step, a popup that just
+    // closed), so the owed move is made up for here.
+    if (p != m_LastMovePos)
+        MouseMove(event->modifiers(), p.x(), p.y());
     if (event->button() == Qt::LeftButton)
         m_ClickPending = true;
     MouseDown(event->button(), event->modifiers(), p.x(), p.y());
@@ -134,6 +139,7 @@ void TCustomGeminoButton::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TCustomGeminoButton::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
+    m_LastMovePos = p;
     MouseMove(event->modifiers(), p.x(), p.y());
 }
 

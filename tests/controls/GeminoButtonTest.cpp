@@ -305,6 +305,19 @@ TEST_F(GeminoButtonTest, PressOnAWhiteMaskPixelIsNotTaken) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(GeminoButtonTest, PressWithoutAPrecedingMoveIsJudgedWhereItHappens) {
+    TestButton* button = Make();
+    // Inside: the owed move makes it hover, so the press is taken and the release clicks.
+    Press(button, {40, 15});
+    Release(button, {40, 15});
+    EXPECT_EQ(clicks, 1);
+    // On the left column, which counts as outside: not taken, no click.
+    MoveTo(button, {-5, 15});
+    Press(button, {0, 15});
+    Release(button, {0, 15});
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(GeminoButtonTest, DraggingOffKeepsThePressedLookAndReleasingOutsideDoesNotClick) {
     TestButton* button = Make();
     MoveTo(button, {40, 15});
