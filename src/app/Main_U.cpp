@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -293,4 +294,7 @@ void TAP::closeEvent(QCloseEvent* event) {
     setWindowState(windowState() | Qt::WindowMinimized);
     SaveSettings();
     event->accept();
+    // Closing the main window ends the program, also while the help window is open; hidden
+    // already, it would not count as the last window closed.
+    QCoreApplication::quit();
 }
