@@ -18,8 +18,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
-#include <QPainter>
 #include <QScreen>
 
 namespace {
@@ -57,15 +55,12 @@ TAP::TAP(const QString& appDir, Dialogs& dialogs, Clock clock, QWidget* parent)
     Footer->Menu->SetButtGedrueckt(lightYellow);
     Footer->Menu->SetPopupMenu(PopupMenu1);
     connect(PB, &TBoard::clicked, this, &TAP::PL1Click);
-    for (QWidget* w : {static_cast<QWidget*>(Footer), static_cast<QWidget*>(Footer->I1),
-                       static_cast<QWidget*>(Footer->PL1), static_cast<QWidget*>(Footer->PL2),
-                       static_cast<QWidget*>(Footer->PR1), static_cast<QWidget*>(Footer->PR2)})
+    const QList<QWidget*> clickable{Footer,      Footer->I1,  Footer->PL1,
+                                    Footer->PL2, Footer->PR1, Footer->PR2};
+    for (QWidget* w : clickable)
         w->installEventFilter(this);
     // The window sees every key before its controls.
     Footer->Menu->installEventFilter(this);
-    MakeFaceTile();
-    MakeEmptyTile();
-    Tiles.back = MakePlainTile(0);
 }
 
 TAP::~TAP() = default;
@@ -82,14 +77,6 @@ void TAP::SetStartupShowing(bool showing) {
         PBPaint();
 }
 
-void TAP::SetGridSize() {
-    const Grid grid = GridFor(Game.CardCount);
-    Layout = BoardLayout::For(grid, PB->size());
-    // The pointer's place belongs to the old layout until the pointer moves again.
-    Game.HoverPlace = -1;
-    TickCardCount();
-}
-
 void TAP::TickCardCount() {
     const std::pair<int, QAction*> items[] = {
         {20, N201}, {40, N401}, {60, N601}, {80, N801}, {100, N1001}};
@@ -100,83 +87,6 @@ void TAP::TickCardCount() {
 void TAP::TickPlayerCount() {
     N1S->setChecked(Game.PlayerCount == 1);
     N2S->setChecked(Game.PlayerCount != 1);
-}
-
-void TAP::MakeBackTile() {
-    if (DeckIndex < 0 || DeckIndex >= DeckPictures.Count())
-        DeckIndex = 0;
-    const QImage* picture = DeckPictures.IsEmpty() ? nullptr : &DeckPictures[DeckIndex];
-    Tiles.back = ::MakeBackTile(Layout.tileSize, picture);
-}
-
-void TAP::MakeFaceTile() {
-    Tiles.face = MakePlainTile(Layout.tileSize);
-}
-
-void TAP::MakeEmptyTile() {
-    Tiles.empty = MakePlainTile(Layout.tileSize);
-}
-
-const QImage* TAP::FacePictureFor(int place) const {
-    if (place < 0 || place >= static_cast<int>(Game.DealtFaces.size()))
-        return nullptr;
-    const int face = Game.DealtFaces[static_cast<size_t>(place)];
-    if (face < 0 || face >= FacePictures.Count())
-        return nullptr;
-    return &FacePictures[face];
-}
-
-void TAP::DrawTile(int place, TileState state) {
-    if (canvas_.isNull() || place < 0 || place >= Game.CardCount)
-        return;
-    QPainter painter(&canvas_);
-    DrawPlace(painter, Layout, place, state, Game.RemovePairs, Tiles, FacePictureFor(place));
-    PB->update(Layout.PlaceRect(place));
-}
-
-void TAP::PBPaint() {
-    if (startupShowing_)
-        return;
-    Layout = BoardLayout::For(GridFor(Game.CardCount), PB->size());
-    if (canvas_.size() != PB->size())
-        canvas_ = QImage(PB->size(), QImage::Format_RGB32);
-    canvas_.fill(BoardColor);
-    {
-        QPainter painter(&canvas_);
-        for (int place = 0; place < static_cast<int>(Game.Cards.size()); ++place) {
-            TileState state = TileState::Back;
-            if (Game.Cards[static_cast<size_t>(place)] == -1)
-                state = TileState::Found;
-            else if (place == Game.FirstPick || place == Game.SecondPick)
-                state = TileState::Open;
-            DrawPlace(painter, Layout, place, state, Game.RemovePairs, Tiles,
-                      FacePictureFor(place));
-        }
-    }
-    PB->update();
-}
-
-void TAP::RepaintBoard() {
-    PBPaint();
-}
-
-void TAP::PBMouseMove(int x, int y) {
-    Game.HoverPlace = Layout.PlaceAt(x, y);
-}
-
-void TAP::RedrawFaceUp() {
-    for (int place = 0; place < static_cast<int>(Game.Cards.size()); ++place) {
-        if (Game.Cards[static_cast<size_t>(place)] == -1)
-            DrawTile(place, TileState::Found);
-    }
-    if (Game.FirstPick != -1)
-        DrawTile(Game.FirstPick, TileState::Open);
-    if (Game.SecondPick != -1)
-        DrawTile(Game.SecondPick, TileState::Open);
-}
-
-void TAP::ClearFacePictures() {
-    FacePictures.Clear();
 }
 
 void TAP::ShowScores() {
