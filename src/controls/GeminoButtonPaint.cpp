@@ -1,6 +1,7 @@
 // The bitmap button's face: look selection, stretched bitmap, placed caption with its 3D copies,
 // the inverted focus rectangle; built off-screen and copied in one step.
 #include "GeminoButton.h"
+#include "Text3D.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -21,33 +22,6 @@ QImage KeyedOut(const QImage& bitmap) {
                 line[x] = 0;
     }
     return keyed;
-}
-
-int HorizontalFlag(TAlignment alignment) {
-    switch (alignment) {
-    case TAlignment::taRightJustify:
-        return Qt::AlignRight;
-    case TAlignment::taCenter:
-        return Qt::AlignHCenter;
-    case TAlignment::taLeftJustify:
-        break;
-    }
-    return Qt::AlignLeft;
-}
-
-// The copies drawn before the caption, in drawing order: (offset in x and y alike, colour).
-std::vector<std::pair<int, TColor>> EffectCopies(TTextStyle style, TColor shadow) {
-    switch (style) {
-    case TTextStyle::taShadow:
-        return {{1, shadow}};
-    case TTextStyle::taOuter:
-        return {{-1, clWhite}, {1, clBlack}};
-    case TTextStyle::taInner:
-        return {{-1, clBlack}, {1, clWhite}};
-    case TTextStyle::taNone:
-        break;
-    }
-    return {};
 }
 
 // A dotted frame inside [left, right) x [top, bottom), drawn by inverting every other pixel, so a
@@ -100,7 +74,7 @@ QImage TCustomGeminoButton::RenderFace() const {
         canvas.drawImage(face.rect(), m_ButtTransparent ? KeyedOut(*look.bitmap) : *look.bitmap);
 
     // Caption rectangle: measured from the offsets, then moved by layout and alignment.
-    const int flags = HorizontalFlag(m_Alignment) | Qt::AlignTop | Qt::TextExpandTabs |
+    const int flags = AlignmentFlag(m_Alignment) | Qt::AlignTop | Qt::TextExpandTabs |
                       Qt::TextShowMnemonic | (m_TextWordWrap ? Qt::TextWordWrap : 0);
     const QFontMetricsF metrics(font(), &face);
     const int left = m_TextOffsetHorz, top = m_TextOffsetVert;
@@ -138,18 +112,19 @@ QImage TCustomGeminoButton::RenderFace() const {
     const QRect tr(left + dx, top + dy, std::max(0, right - left), std::max(0, bottom - top));
 
     if (m_TextShow) {
-        auto draw = [&](int offset, TColor colour) {
-            canvas.setPen(ToQColor(colour));
+        auto draw = [&](int offset, const QColor& colour) {
+            canvas.setPen(colour);
             canvas.drawText(tr.translated(offset, offset), flags, m_Caption);
         };
         if (isEnabled()) {
-            for (const auto& [offset, colour] : EffectCopies(m_TextStyle, look.shadow))
-                draw(offset, colour);
-            draw(0, look.text);
+            // The button's shadow is a single copy one pixel away in the look's shadow colour.
+            for (const TextCopy& copy : EffectCopies(m_TextStyle, ToQColor(look.shadow), 1, false))
+                draw(copy.offset, copy.color);
+            draw(0, ToQColor(look.text));
         } else {
             // Engraved, whatever the style and the look.
-            draw(1, clBtnHighlight);
-            draw(0, clBtnShadow);
+            draw(1, ToQColor(clBtnHighlight));
+            draw(0, ToQColor(clBtnShadow));
         }
     }
     if (m_HasFocus && m_TextShowFocus)

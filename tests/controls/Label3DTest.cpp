@@ -2,6 +2,8 @@
 // on the parent, auto-size and text lines.
 #include "Label3D.h"
 
+#include "PixelKit.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,34 +12,9 @@
 
 namespace {
 
-// A full block: its ink is a solid rectangle as wide as its advance.
-const QString kBlock = QString(QChar(0x2588));
-const QColor kFace = ToQColor(clBtnFace);
-const QColor kBlue = ToQColor(clBlue);
-const QColor kRed = ToQColor(clRed);
 const QColor kGreen = ToQColor(clGreen);
 const QColor kLight = ToQColor(clBtnHighlight);
 const QColor kDark = ToQColor(clBtnShadow);
-
-QFont CrispFont(int pixels) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
-}
-
-QImage Grab(QWidget& widget) {
-    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-QRect InkOf(const QImage& image, QColor color) {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) == color)
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
 
 // A green surface with one label on it; the label's pixels are read from the surface.
 struct Board {

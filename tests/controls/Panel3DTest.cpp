@@ -2,6 +2,8 @@
 // vertical alignment, pictures, caption and text-list repaints.
 #include "Panel3D.h"
 
+#include "PixelKit.h"
+
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QVBoxLayout>
@@ -14,34 +16,8 @@
 
 namespace {
 
-// A full block: its ink is a solid rectangle as wide as its advance.
-const QString kBlock = QString(QChar(0x2588));
-const QColor kFace = ToQColor(clBtnFace);
-const QColor kBlue = ToQColor(clBlue);
-const QColor kRed = ToQColor(clRed);
-
-QFont CrispFont(int pixels) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
-}
-
-QImage Grab(QWidget& widget) {
-    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
 QColor At(const QImage& image, QPoint p) {
     return image.pixelColor(p);
-}
-
-QRect InkOf(const QImage& image, QColor color) {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) == color)
-                box |= QRect(x, y, 1, 1);
-    return box;
 }
 
 // Starts of the runs of one colour down a column.
