@@ -10,10 +10,6 @@
 
 namespace {
 
-TColor ToTColor(const QColor& color) {
-    return RGBColor(color.red(), color.green(), color.blue());
-}
-
 // Caption look setters store and repaint only when the value differs.
 template <typename T> bool Store(T& field, T value) {
     if (field == value)
@@ -52,45 +48,6 @@ void TCustomGeminoButton::SetCaption(const QString& value) {
         return;
     m_Caption = value;
     RegrabAccelerator();
-    update();
-}
-
-TColor TCustomGeminoButton::Color() const {
-    return m_ParentColor ? ToTColor(palette().color(QPalette::Window)) : m_Color;
-}
-
-void TCustomGeminoButton::SetColor(TColor value) {
-    m_Color = value;
-    m_ParentColor = false;
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, ToQColor(value));
-    setPalette(colours);
-    update();
-}
-
-void TCustomGeminoButton::SetParentColor(bool value) {
-    if (value == m_ParentColor)
-        return;
-    m_ParentColor = value;
-    // Rebuild the own palette from the roles still set here, so Window follows the parent again.
-    const QPalette own = palette();
-    QPalette colours;
-    if (own.isBrushSet(QPalette::Active, QPalette::WindowText))
-        colours.setColor(QPalette::WindowText, own.color(QPalette::WindowText));
-    if (!value)
-        colours.setColor(QPalette::Window, ToQColor(m_Color));
-    setPalette(colours);
-    update();
-}
-
-TColor TCustomGeminoButton::FontColor() const {
-    return ToTColor(palette().color(QPalette::WindowText));
-}
-
-void TCustomGeminoButton::SetFontColor(TColor value) {
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, ToQColor(value));
-    setPalette(colours);
     update();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Colors.h"
+#include "ControlColor.h"
 #include "Text3D.h" // TAlignment, TTextLayout
 #include "TextStyle.h"
 
@@ -34,13 +35,13 @@ public:
     QString Caption() const { return m_Caption; }
     void SetCaption(const QString& value);
     // Background: with ParentColor the parent's (palette Window role), else Color.
-    TColor Color() const;
-    void SetColor(TColor value);
-    bool ParentColor() const { return m_ParentColor; }
-    void SetParentColor(bool value);
+    TColor Color() const { return m_Colors.Color(); }
+    void SetColor(TColor value) { m_Colors.SetColor(value); }
+    bool ParentColor() const { return m_Colors.ParentColor(); }
+    void SetParentColor(bool value) { m_Colors.SetParentColor(value); }
+    TColor FontColor() const { return m_Colors.FontColor(); }
+    void SetFontColor(TColor value) { m_Colors.SetFontColor(value); }
     // Font.Color: the palette's WindowText role.
-    TColor FontColor() const;
-    void SetFontColor(TColor value);
     // The cursor shown over the active area; QWidget::setCursor sets it too.
     QCursor Cursor() const { return m_Cursor; }
     void SetCursor(const QCursor& value);
@@ -213,8 +214,7 @@ private:
     TColor m_TextMarkiertShadowColor = clWhite;
     TColor m_TextGedruecktColor = clBlack;
     TColor m_TextGedruecktShadowColor = clWhite;
-    TColor m_Color = clBtnFace;
-    bool m_ParentColor = true;
+    ControlColor m_Colors{*this};
     QCursor m_Cursor;
     QPointer<QMenu> m_PopupMenu;
     QPointer<QAction> m_Action;

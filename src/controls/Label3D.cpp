@@ -119,32 +119,6 @@ void TCustomLabel3D::SetCaption(const QString& value) {
     update();
 }
 
-TColor TCustomLabel3D::Color() const {
-    return m_ParentColor ? TColorFrom(palette().color(QPalette::Window)) : m_Color;
-}
-
-void TCustomLabel3D::SetColor(TColor value) {
-    m_Color = value;
-    m_ParentColor = false;
-    SetOwnColor(*this, QPalette::Window, value);
-}
-
-void TCustomLabel3D::SetParentColor(bool value) {
-    m_ParentColor = value;
-    if (value)
-        ClearOwnColor(*this, QPalette::Window);
-    else
-        SetOwnColor(*this, QPalette::Window, m_Color);
-}
-
-TColor TCustomLabel3D::FontColor() const {
-    return TColorFrom(palette().color(QPalette::WindowText));
-}
-
-void TCustomLabel3D::SetFontColor(TColor value) {
-    SetOwnColor(*this, QPalette::WindowText, value);
-}
-
 void TCustomLabel3D::FitToCaption() {
     if (!m_AutoSize)
         return;

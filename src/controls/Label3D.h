@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Colors.h"
+#include "ControlColor.h"
 #include "Text3D.h"
 #include "TextStrings.h"
 #include "TextStyle.h"
@@ -67,12 +68,12 @@ public:
 
     QString Caption() const { return m_Caption; }
     void SetCaption(const QString& value);
-    TColor Color() const;
-    void SetColor(TColor value);
-    bool ParentColor() const { return m_ParentColor; }
-    void SetParentColor(bool value);
-    TColor FontColor() const;
-    void SetFontColor(TColor value);
+    TColor Color() const { return m_Colors.Color(); }
+    void SetColor(TColor value) { m_Colors.SetColor(value); }
+    bool ParentColor() const { return m_Colors.ParentColor(); }
+    void SetParentColor(bool value) { m_Colors.SetParentColor(value); }
+    TColor FontColor() const { return m_Colors.FontColor(); }
+    void SetFontColor(TColor value) { m_Colors.SetFontColor(value); }
 
     // Sizes the label to its caption plus the margins (and the shadow's depth) when AutoSize.
     void FitToCaption();
@@ -118,8 +119,7 @@ private:
     bool m_Transparent = false;
 
     QString m_Caption;
-    TColor m_Color = clBtnFace;
-    bool m_ParentColor = true;
+    ControlColor m_Colors{*this};
     int m_ShortcutId = 0;
 };
 

@@ -257,32 +257,6 @@ void TCustomPanel3D::SetCaption(const QString& value) {
     update();
 }
 
-TColor TCustomPanel3D::Color() const {
-    return m_ParentColor ? TColorFrom(palette().color(QPalette::Window)) : m_Color;
-}
-
-void TCustomPanel3D::SetColor(TColor value) {
-    m_Color = value;
-    m_ParentColor = false;
-    SetOwnColor(*this, QPalette::Window, value);
-}
-
-void TCustomPanel3D::SetParentColor(bool value) {
-    m_ParentColor = value;
-    if (value)
-        ClearOwnColor(*this, QPalette::Window);
-    else
-        SetOwnColor(*this, QPalette::Window, m_Color);
-}
-
-TColor TCustomPanel3D::FontColor() const {
-    return TColorFrom(palette().color(QPalette::WindowText));
-}
-
-void TCustomPanel3D::SetFontColor(TColor value) {
-    SetOwnColor(*this, QPalette::WindowText, value);
-}
-
 int TCustomPanel3D::FrameInset() const {
     int inset = m_BorderWidth;
     if (m_BevelOuter != TBevelCut::bvNone)

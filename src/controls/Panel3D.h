@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Colors.h"
+#include "ControlColor.h"
 #include "Text3D.h"
 #include "TextStrings.h"
 #include "TextStyle.h"
@@ -123,13 +124,13 @@ public:
     QString Caption() const { return m_Caption; }
     void SetCaption(const QString& value);
     // Background: with ParentColor the parent's (palette Window role), else Color.
-    TColor Color() const;
-    void SetColor(TColor value);
-    bool ParentColor() const { return m_ParentColor; }
-    void SetParentColor(bool value);
+    TColor Color() const { return m_Colors.Color(); }
+    void SetColor(TColor value) { m_Colors.SetColor(value); }
+    bool ParentColor() const { return m_Colors.ParentColor(); }
+    void SetParentColor(bool value) { m_Colors.SetParentColor(value); }
+    TColor FontColor() const { return m_Colors.FontColor(); }
+    void SetFontColor(TColor value) { m_Colors.SetFontColor(value); }
     // Font.Color: the palette's WindowText role, inherited by children like the font.
-    TColor FontColor() const;
-    void SetFontColor(TColor value);
 
     int FrameInset() const;
     QRect TextRect() const;
@@ -196,8 +197,7 @@ private:
     TTextStyle m_TextStyle = TTextStyle::taShadow;
 
     QString m_Caption;
-    TColor m_Color = clBtnFace;
-    bool m_ParentColor = true;
+    ControlColor m_Colors{*this};
     bool m_Ctl3D = true;
     bool m_Created = false;
     LineMeasure m_LineMeasure;

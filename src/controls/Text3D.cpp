@@ -311,24 +311,3 @@ void FrameRect(QPainter& canvas, const QRect& rect, QColor color) {
     canvas.fillRect(l, t, 1, h, color);
     canvas.fillRect(l + w - 1, t, 1, h, color);
 }
-
-TColor TColorFrom(const QColor& color) {
-    return RGBColor(color.red(), color.green(), color.blue());
-}
-
-void SetOwnColor(QWidget& control, QPalette::ColorRole role, TColor color) {
-    QPalette colours = control.palette();
-    colours.setColor(role, ToQColor(color));
-    control.setPalette(colours);
-}
-
-void ClearOwnColor(QWidget& control, QPalette::ColorRole role) {
-    const QPalette own = control.palette();
-    QPalette colours; // no role set: everything resolves from the parent
-    for (int r = 0; r < QPalette::NColorRoles; ++r) {
-        const auto other = QPalette::ColorRole(r);
-        if (other != role && own.isBrushSet(QPalette::Active, other))
-            colours.setBrush(other, own.brush(other));
-    }
-    control.setPalette(colours);
-}

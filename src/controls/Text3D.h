@@ -110,10 +110,3 @@ void DrawPolyline(QPainter& canvas, const std::vector<QPoint>& points, QColor co
 void FrameRect(QPainter& canvas, const QRect& rect, QColor color);
 
 // --- Colours ------------------------------------------------------------------------------------
-
-// A control's own colours live in its palette so that children inherit them, as ParentColor and
-// ParentFont have them follow the parent.
-TColor TColorFrom(const QColor& color);
-void SetOwnColor(QWidget& control, QPalette::ColorRole role, TColor color);
-// The role follows the parent again.
-void ClearOwnColor(QWidget& control, QPalette::ColorRole role);
