@@ -1,6 +1,7 @@
-// Test entry: a QApplication on the offscreen platform with one 1024 x 768 screen at 96 dpi and
-// the German Qt translations, as the program runs.
+// Test entry: the program's application object on the offscreen platform with one 1024 x 768 screen
+// at 96 dpi and the German Qt translations, as the program runs.
 #include "Fonts.h"
+#include "GeminoApplication.h"
 #include "Translations.h"
 
 #include <QApplication>
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
 
-    QApplication app(argc, argv);
+    GeminoApplication app(argc, argv);
     LoadGermanTranslations(app);
     InstallFontSubstitutes();
     ::testing::InitGoogleTest(&argc, argv);

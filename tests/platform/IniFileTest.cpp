@@ -1,0 +1,49 @@
+#include "IniFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(IniFileTest, IntegersInDecimalAndHexadecimal) {
+    const struct {
+        const char* text;
+        std::optional<int> value;
+    } cases[] = {{"40", 40},
+                 {"0x28", 40},
+                 {"0X28", 40},
+                 {" 7 ", 7},
+                 {"-3", -3},
+                 {"+5", 5},
+                 {"0x", std::nullopt},
+                 {"", std::nullopt},
+                 {"4 0", std::nullopt},
+                 {"zwei", std::nullopt},
+                 {"12abc", std::nullopt},
+                 {"99999999999", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseIniInteger(c.text), c.value) << c.text;
+}
+
+TEST(IniFileTest, KeysAndSectionsMatchWithoutRegardToCase) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.ini");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // An older file in an 8-bit code page: "Größe" in Latin-1.
+    file.write("[EINSTELLUNGEN]\r\nanzahl karten = 60\r\nName=Gr\xf6\xdf"
+               "e\r\n");
+    file.close();
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("Einstellungen", "Anzahl Karten", 20), 60);
+    EXPECT_EQ(ini.ReadString("Einstellungen", "Name", ""), QString::fromUtf8("Größe"));
+    EXPECT_EQ(ini.ReadString("Andere", "Name", "x"), "x");
+    ini.WriteInteger("einstellungen", "ANZAHL KARTEN", 80);
+    ini.Save();
+    IniFile again(path);
+    EXPECT_EQ(again.ReadInteger("Einstellungen", "Anzahl Karten", 20), 80);
+    EXPECT_EQ(again.ReadString("Einstellungen", "Name", ""), QString::fromUtf8("Größe"));
+}
+
+} // namespace
