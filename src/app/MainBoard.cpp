@@ -9,8 +9,6 @@
 void TAP::SetGridSize() {
     const Grid grid = GridFor(Game.CardCount);
     Layout = BoardLayout::For(grid, PB->size());
-    // The pointer's place belongs to the old layout until the pointer moves again.
-    Game.HoverPlace = -1;
     TickCardCount();
 }
 
