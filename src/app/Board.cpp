@@ -21,10 +21,19 @@ void TBoard::paintEvent(QPaintEvent* event) {
 
 void TBoard::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
+    lastMove_ = p;
     owner_.PBMouseMove(p.x(), p.y());
 }
 
 void TBoard::mouseReleaseEvent(QMouseEvent* event) {
+    // The pick takes the place of the last pointer move. Windows always reports a move to where
+    // the pointer stands; Qt does not when the window appears under a still pointer, so the
+    // owed move is made up for here.
+    const QPoint p = event->position().toPoint();
+    if (p != lastMove_) {
+        lastMove_ = p;
+        owner_.PBMouseMove(p.x(), p.y());
+    }
     emit clicked();
     MouseButton button = MouseButton::Middle;
     if (event->button() == Qt::LeftButton)

@@ -22,4 +22,5 @@ protected:
 
 private:
     TAP& owner_;
+    QPoint lastMove_{-1, -1};
 };

@@ -139,6 +139,16 @@ TEST_F(MainWindowTest, MissTurnsBackAtTheNextClickAndRightButtonDoesNothing) {
     (void)b;
 }
 
+TEST_F(MainWindowTest, ClickWithoutAPrecedingMovePicksThePlaceUnderThePointer) {
+    const QPoint centre = main->Layout.PlaceRect(7).center();
+    SendMouse(main->PB, QEvent::MouseButtonRelease, centre, Qt::LeftButton);
+    EXPECT_EQ(main->Game.FirstPick, 7);
+    // Outside the board it picks nothing.
+    SendMouse(main->PB, QEvent::MouseButtonRelease, QPoint(5, 300), Qt::LeftButton);
+    EXPECT_EQ(main->Game.HoverPlace, -1);
+    EXPECT_EQ(main->Game.FirstPick, 7);
+}
+
 TEST_F(MainWindowTest, BoardIsNotPaintedWhileTheStartupWindowShows) {
     main->SetStartupShowing(true);
     main->Game.NewGame();
