@@ -32,4 +32,7 @@ void GeminoProgram::Start() {
 
     splash_->hide();
     main_->SetStartupShowing(false);
+    // The keyboard belongs to the game from the start, also where no window manager hands it on.
+    main_->raise();
+    main_->activateWindow();
 }
