@@ -1,9 +1,9 @@
 // Time of the start-up sequence with the default picture lists: settings, both lists, tiles and
 // the first deal. Measured, never asserted.
-#include "Artwork.h"
+#include "DefaultLists.h"
 #include "Dialogs.h"
-#include "PicListFile.h"
 #include "Program.h"
+#include "Settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,15 +23,9 @@ public:
 
 void BM_Startup(benchmark::State& state) {
     QTemporaryDir dir;
-    QDir(dir.path()).mkdir("Listen");
-    PictureList faces;
-    for (int i = 0; i < Artwork::LetterPictureCount(); ++i)
-        faces.Append(Artwork::LetterPicture(i));
-    PictureList backs;
-    for (int i = 0; i < Artwork::CardBackCount(); ++i)
-        backs.Append(Artwork::CardBack(i));
-    WritePictureList(dir.filePath("Listen/Buchstaben.lst"), faces);
-    WritePictureList(dir.filePath("Listen/DeckImg.lst"), backs);
+    QDir(dir.path()).mkdir(ListFolder);
+    const QString lists = dir.path() + '/' + ListFolder + '/';
+    WriteDefaultLists(lists + DefaultSpielFile, lists + DefaultDeckFile);
 
     SilentDialogs dialogs;
     for (auto _ : state) {

@@ -1,7 +1,7 @@
 // Build step: draws the default card faces and card backs and writes them as picture lists.
-#include "Artwork.h"
+#include "DefaultLists.h"
 #include "Errors.h"
-#include "PicListFile.h"
+#include "Settings.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -18,15 +18,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;
     }
-    PictureList faces;
-    for (int i = 0; i < Artwork::LetterPictureCount(); ++i)
-        faces.Append(Artwork::LetterPicture(i));
-    PictureList backs;
-    for (int i = 0; i < Artwork::CardBackCount(); ++i)
-        backs.Append(Artwork::CardBack(i));
     try {
-        WritePictureList(folder + "/Buchstaben.lst", faces);
-        WritePictureList(folder + "/DeckImg.lst", backs);
+        WriteDefaultLists(folder + '/' + DefaultSpielFile, folder + '/' + DefaultDeckFile);
     } catch (const EGeminoError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
