@@ -9,7 +9,7 @@ packages=(
   libemf2svg-dev libwmf-dev libexpat1-dev libfreetype-dev libgtest-dev libbenchmark-dev
   # run and test
   qt6-translations-l10n fonts-liberation2 fonts-dejavu-core fonts-urw-base35
-  libqt6svg6 qt6-qpa-plugins
+  libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
 )
 
 missing=()

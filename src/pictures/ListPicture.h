@@ -1,0 +1,28 @@
+// Making a list picture from a picture file: loaded by extension and scaled to a long side of 200.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// Whose rules make the list picture: the card-face editor decodes ".jpg" paths at half size.
+enum class PictureRules { Faces, Backs };
+
+inline constexpr int ListPictureSide = 200;
+
+// The size of the list picture for a loaded picture of the given size: the long side 200, the
+// other rounded to the nearest integer, an exact half to the even one.
+QSize ListPictureSize(QSize loaded);
+
+// True when the card-face editor decodes the path as a JPEG at half size: the whole path from
+// its first "." on (also a dot in a folder name), lowered A-Z only, is ".jpg".
+bool TakesHalfSizeJpegPath(const QString& path);
+
+// Loads the file and makes its list picture (QImage::Format_RGB32, long side 200). Throws
+// EInvalidGraphic, or an EStreamError for a file that cannot be read, with a German text that
+// names the file. Safe to call from several threads at once.
+QImage MakeListPicture(const QString& path, PictureRules rules);
+
+// Loads a picture file at its natural size by its extension, transparency drawn over white.
+// Throws as MakeListPicture. For the picture dialog's preview.
+QImage LoadPictureFile(const QString& path);
