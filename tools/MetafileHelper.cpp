@@ -1,0 +1,121 @@
+// gemino-metafile: renders one EMF or WMF file and writes it as PNG to stdout (the game runs it).
+#include "MetafileRender.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+// Usage: gemino-metafile [--test-crash | --test-hang | --test-garbage] [--] FILE
+// Success: PNG on stdout, exit code 0. Failure: one German line on stderr, exit code 1.
+// The test switches stand in for a library that crashes, hangs or writes nonsense.
+
+#if defined(__SANITIZE_ADDRESS__)
+// libwmf leaks its bitmap per call, and this process ends right after one picture anyway. A fault
+// found by the sanitizer ends in abort(), so the game sees a crash as without the sanitizer.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0:abort_on_error=1";
+}
+#endif
+
+namespace {
+
+enum class TestMode { None, Crash, Hang, Garbage };
+
+struct Arguments {
+    TestMode mode = TestMode::None;
+    QString file;
+};
+
+std::optional<Arguments> ParseArguments(int argc, char** argv) {
+    Arguments arguments;
+    bool switchesEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (!switchesEnded && argument == QLatin1String("--"))
+            switchesEnded = true;
+        else if (!switchesEnded && argument == QLatin1String("--test-crash"))
+            arguments.mode = TestMode::Crash;
+        else if (!switchesEnded && argument == QLatin1String("--test-hang"))
+            arguments.mode = TestMode::Hang;
+        else if (!switchesEnded && argument == QLatin1String("--test-garbage"))
+            arguments.mode = TestMode::Garbage;
+        else if (!switchesEnded && argument.startsWith(u'-'))
+            return std::nullopt;
+        else if (arguments.file.isEmpty())
+            arguments.file = argument;
+        else
+            return std::nullopt;
+    }
+    if (arguments.file.isEmpty())
+        return std::nullopt;
+    return arguments;
+}
+
+int Fail(const QString& reason) {
+    std::fprintf(stderr, "%s\n", reason.toUtf8().constData());
+    return 1;
+}
+
+bool WriteAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The PNG gets the real stdout alone; anything a library prints goes to stderr instead.
+    const int pngOut = ::dup(STDOUT_FILENO);
+    ::dup2(STDERR_FILENO, STDOUT_FILENO);
+
+    const std::optional<Arguments> arguments = ParseArguments(argc, argv);
+    if (!arguments)
+        return Fail(QStringLiteral("Aufruf: gemino-metafile DATEI.emf|DATEI.wmf"));
+    switch (arguments->mode) {
+    case TestMode::Crash:
+        std::abort();
+    case TestMode::Hang:
+        for (;;)
+            ::pause();
+    case TestMode::Garbage:
+        return WriteAll(pngOut, QByteArrayLiteral("kein PNG, nur Text\n")) ? 0 : 1;
+    case TestMode::None:
+        break;
+    }
+
+    // Qt's fonts (for EMF text) need a QGuiApplication; offscreen needs no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    QByteArray png;
+    try {
+        QFile file(arguments->file);
+        if (!file.open(QIODevice::ReadOnly))
+            return Fail(QStringLiteral("die Datei kann nicht geöffnet werden"));
+        const QImage image = RenderMetafileData(arguments->file, file.readAll());
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        // Quality 80 is zlib's fastest level in Qt's PNG writer: the PNG only crosses a pipe.
+        if (!image.save(&buffer, "PNG", 80))
+            return Fail(QStringLiteral("das Bild lässt sich nicht als PNG schreiben"));
+    } catch (const MetafileRenderError& error) {
+        return Fail(QString::fromUtf8(error.what()));
+    } catch (const std::bad_alloc&) {
+        return Fail(QStringLiteral("zu wenig Speicher für das Bild"));
+    }
+    if (!WriteAll(pngOut, png))
+        return Fail(QStringLiteral("das Bild lässt sich nicht ausgeben"));
+    return 0;
+}
