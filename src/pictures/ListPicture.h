@@ -11,7 +11,8 @@ enum class PictureRules { Faces, Backs };
 inline constexpr int ListPictureSide = 200;
 
 // The size of the list picture for a loaded picture of the given size: the long side 200, the
-// other rounded to the nearest integer, an exact half to the even one.
+// other 200 / long side * short side rounded to the nearest integer, an exact half to the even
+// one, but at least 1. An empty size gives an empty size.
 QSize ListPictureSize(QSize loaded);
 
 // True when the card-face editor decodes the path as a JPEG at half size: the whole path from

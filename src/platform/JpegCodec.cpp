@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include <jerror.h>
@@ -228,21 +229,38 @@ bool IsCmyk(J_COLOR_SPACE space) {
     return space == JCS_CMYK || space == JCS_YCCK;
 }
 
-bool ReadHeader(Decoder& decoder, const unsigned char* data, std::size_t size, int scaleDenom) {
-    return Guarded(decoder.trap, [&decoder, data, size, scaleDenom] {
+// Sets libjpeg up to read the data. Runs inside Guarded: it holds nothing to destroy.
+void BeginReading(Decoder& decoder, const unsigned char* data, std::size_t size) {
+    jpeg_decompress_struct& cinfo = decoder.cinfo;
+    jpeg_create_decompress(&cinfo);
+    // Bounds libjpeg's own buffers, above all the whole-picture coefficient arrays of a
+    // progressive file; without a backing store, more is an error instead of gigabytes.
+    cinfo.mem->max_memory_to_use = static_cast<long>(MaxDecodedBytes);
+    cinfo.progress = &decoder.monitor.pub;
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+}
+
+// Reads the header and sets the output for a decode at scaleNum/scaleDenom.
+bool ReadHeader(Decoder& decoder, const unsigned char* data, std::size_t size, int scaleNum,
+                int scaleDenom) {
+    return Guarded(decoder.trap, [&decoder, data, size, scaleNum, scaleDenom] {
+        BeginReading(decoder, data, size);
         jpeg_decompress_struct& cinfo = decoder.cinfo;
-        jpeg_create_decompress(&cinfo);
-        // Bounds libjpeg's own buffers, above all the whole-picture coefficient arrays of a
-        // progressive file; without a backing store, more is an error instead of gigabytes.
-        cinfo.mem->max_memory_to_use = static_cast<long>(MaxDecodedBytes);
-        cinfo.progress = &decoder.monitor.pub;
-        jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
         jpeg_read_header(&cinfo, TRUE);
-        cinfo.scale_num = 1;
+        cinfo.scale_num = static_cast<unsigned int>(scaleNum);
         cinfo.scale_denom = static_cast<unsigned int>(scaleDenom);
         // CMYK has no direct path to RGB in libjpeg; it is converted row by row instead.
         cinfo.out_color_space = IsCmyk(cinfo.jpeg_color_space) ? JCS_CMYK : Rgb32Space;
         jpeg_calc_output_dimensions(&cinfo);
+    });
+}
+
+// Reads the header alone, keeping the APP1 segments (EXIF) in cinfo.marker_list.
+bool ReadHeaderWithApp1(Decoder& decoder, const unsigned char* data, std::size_t size) {
+    return Guarded(decoder.trap, [&decoder, data, size] {
+        BeginReading(decoder, data, size);
+        jpeg_save_markers(&decoder.cinfo, JPEG_APP0 + 1, 0xFFFF);
+        jpeg_read_header(&decoder.cinfo, TRUE);
     });
 }
 
@@ -288,6 +306,68 @@ bool ReadRows(Decoder& decoder, uchar* bits, std::size_t bytesPerLine) {
                     .arg(cinfo.image_height)
                     .toStdString());
 }
+
+QImage DecodeScaled(const char* data, std::size_t size, int scaleNum, int scaleDenom) {
+    if (data == nullptr || size == 0)
+        throw EJPEG("Die JPEG-Daten sind leer.");
+
+    Decoder decoder;
+    if (!ReadHeader(decoder, reinterpret_cast<const unsigned char*>(data), size, scaleNum,
+                    scaleDenom))
+        ThrowDecodeError(decoder.trap.message);
+
+    // Refused before libjpeg or we allocate anything of the picture's size.
+    const JDIMENSION width = decoder.cinfo.output_width;
+    const JDIMENSION height = decoder.cinfo.output_height;
+    if (std::uint64_t{width} * height * 4 > MaxDecodedBytes)
+        ThrowTooLarge(decoder.cinfo);
+
+    if (!StartDecoding(decoder)) {
+        // libjpeg's own buffers (whole-picture coefficients) would exceed max_memory_to_use.
+        if (decoder.trap.pub.msg_code == JERR_NO_BACKING_STORE)
+            ThrowTooLarge(decoder.cinfo);
+        ThrowDecodeError(decoder.trap.message);
+    }
+    if (decoder.cinfo.output_components != 4)
+        ThrowDecodeError("unerwartete Zahl der Farbkanäle");
+
+    QImage picture(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    if (picture.isNull())
+        ThrowDecodeError("zu wenig Speicher");
+    if (!ReadRows(decoder, picture.bits(), static_cast<std::size_t>(picture.bytesPerLine())))
+        ThrowDecodeError(decoder.trap.message);
+    if (decoder.cinfo.output_scanline < height)
+        ThrowDecodeError("Zeilen fehlen");
+    return picture;
+}
+
+// --- EXIF orientation ---------------------------------------------------------------------------
+
+constexpr std::size_t ExifPrefixSize = 6; // "Exif\0\0"
+constexpr std::uint32_t OrientationTag = 0x0112;
+
+bool IsExif(const unsigned char* data, std::size_t size) {
+    return size >= ExifPrefixSize && std::memcmp(data, "Exif\0\0", ExifPrefixSize) == 0;
+}
+
+// Reads unsigned numbers of a TIFF structure in its byte order; every read is checked against
+// the end, in 64 bits so that an offset near 4 GB cannot wrap around.
+struct TiffReader {
+    const unsigned char* data;
+    std::size_t size;
+    bool littleEndian;
+
+    bool Read(std::uint64_t offset, int bytes, std::uint32_t& value) const {
+        if (offset > size || size - offset < static_cast<std::uint64_t>(bytes))
+            return false;
+        value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            const std::uint32_t byte = data[offset + static_cast<std::uint64_t>(i)];
+            value |= littleEndian ? byte << (8 * i) : byte << (8 * (bytes - 1 - i));
+        }
+        return true;
+    }
+};
 
 } // namespace
 
@@ -338,34 +418,72 @@ QByteArray EncodeJpeg(const QImage& picture, const JpegEncodeOptions& options) {
 QImage DecodeJpeg(const char* data, std::size_t size, int scaleDenom) {
     if (scaleDenom != 1 && scaleDenom != 2 && scaleDenom != 4 && scaleDenom != 8)
         throw std::invalid_argument("DecodeJpeg: scaleDenom must be 1, 2, 4 or 8");
+    return DecodeScaled(data, size, 1, scaleDenom);
+}
+
+QImage DecodeJpegEighths(const char* data, std::size_t size, int eighths) {
+    if (eighths < 1 || eighths > 8)
+        throw std::invalid_argument("DecodeJpegEighths: eighths must be 1 to 8");
+    return DecodeScaled(data, size, eighths, 8);
+}
+
+QSize JpegScaledSize(QSize stored, int eighths) {
+    if (eighths < 1 || eighths > 8)
+        throw std::invalid_argument("JpegScaledSize: eighths must be 1 to 8");
+    // libjpeg-turbo's own rounding for the output of an M/8 scaled decode.
+    return {(stored.width() * eighths + 7) / 8, (stored.height() * eighths + 7) / 8};
+}
+
+JpegHeader ReadJpegHeader(const char* data, std::size_t size) {
     if (data == nullptr || size == 0)
         throw EJPEG("Die JPEG-Daten sind leer.");
-
     Decoder decoder;
-    if (!ReadHeader(decoder, reinterpret_cast<const unsigned char*>(data), size, scaleDenom))
+    if (!ReadHeaderWithApp1(decoder, reinterpret_cast<const unsigned char*>(data), size))
         ThrowDecodeError(decoder.trap.message);
 
-    // Refused before libjpeg or we allocate anything of the picture's size.
-    const JDIMENSION width = decoder.cinfo.output_width;
-    const JDIMENSION height = decoder.cinfo.output_height;
-    if (std::uint64_t{width} * height * 4 > MaxDecodedBytes)
-        ThrowTooLarge(decoder.cinfo);
-
-    if (!StartDecoding(decoder)) {
-        // libjpeg's own buffers (whole-picture coefficients) would exceed max_memory_to_use.
-        if (decoder.trap.pub.msg_code == JERR_NO_BACKING_STORE)
-            ThrowTooLarge(decoder.cinfo);
-        ThrowDecodeError(decoder.trap.message);
+    JpegHeader header;
+    header.width = static_cast<int>(decoder.cinfo.image_width);
+    header.height = static_cast<int>(decoder.cinfo.image_height);
+    // The first APP1 that is EXIF counts; others (XMP) also use APP1.
+    for (jpeg_saved_marker_ptr marker = decoder.cinfo.marker_list; marker != nullptr;
+         marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1 && IsExif(marker->data, marker->data_length)) {
+            header.orientation = ExifOrientation(marker->data, marker->data_length);
+            break;
+        }
     }
-    if (decoder.cinfo.output_components != 4)
-        ThrowDecodeError("unerwartete Zahl der Farbkanäle");
+    return header;
+}
 
-    QImage picture(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
-    if (picture.isNull())
-        ThrowDecodeError("zu wenig Speicher");
-    if (!ReadRows(decoder, picture.bits(), static_cast<std::size_t>(picture.bytesPerLine())))
-        ThrowDecodeError(decoder.trap.message);
-    if (decoder.cinfo.output_scanline < height)
-        ThrowDecodeError("Zeilen fehlen");
-    return picture;
+int ExifOrientation(const unsigned char* data, std::size_t size) {
+    // The TIFF header: byte order "II" (little-endian) or "MM", 42, the offset of the first
+    // directory; offsets count from the header's start.
+    if (data == nullptr || !IsExif(data, size) || size - ExifPrefixSize < 8)
+        return 1;
+    const unsigned char* header = data + ExifPrefixSize;
+    const bool little = std::memcmp(header, "II", 2) == 0;
+    if (!little && std::memcmp(header, "MM", 2) != 0)
+        return 1;
+    const TiffReader tiff{header, size - ExifPrefixSize, little};
+    std::uint32_t value = 0;
+    if (!tiff.Read(2, 2, value) || value != 42)
+        return 1;
+    std::uint32_t directory = 0;
+    std::uint32_t count = 0;
+    if (!tiff.Read(4, 4, directory) || !tiff.Read(directory, 2, count))
+        return 1;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint64_t entry = std::uint64_t{directory} + 2 + std::uint64_t{i} * 12;
+        std::uint32_t tag = 0;
+        std::uint32_t type = 0;
+        if (!tiff.Read(entry, 2, tag) || !tiff.Read(entry + 2, 2, type))
+            return 1;
+        if (tag != OrientationTag)
+            continue;
+        constexpr std::uint32_t Short = 3;
+        if (type != Short || !tiff.Read(entry + 8, 2, value) || value < 1 || value > 8)
+            return 1;
+        return static_cast<int>(value);
+    }
+    return 1;
 }

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <cstddef>
 
 // The largest decoded picture we accept, in bytes of 32-bit pixels.
@@ -17,6 +18,30 @@ QByteArray EncodeJpeg(const QImage& picture);
 // picture would need more than MaxDecodedBytes. Warnings (a truncated file) are ignored.
 // Another scaleDenom is a std::invalid_argument.
 QImage DecodeJpeg(const char* data, std::size_t size, int scaleDenom = 1);
+
+// What a JPEG's header tells before anything is decoded: the stored size, and the EXIF
+// orientation (1 to 8, as the TIFF tag counts; 1 when the file has none or it is unreadable).
+struct JpegHeader {
+    int width = 0;
+    int height = 0;
+    int orientation = 1;
+};
+
+// Reads the header only. Throws EJPEG as DecodeJpeg does for data that is not a JPEG.
+JpegHeader ReadJpegHeader(const char* data, std::size_t size);
+
+// Decodes at eighths/8 of the stored size (1 to 8) with libjpeg-turbo's DCT scaling, which
+// averages as it reduces, into QImage::Format_RGB32. Throws as DecodeJpeg; another eighths is a
+// std::invalid_argument.
+QImage DecodeJpegEighths(const char* data, std::size_t size, int eighths);
+
+// The size DecodeJpegEighths gives for a picture of the stored size: each side times eighths/8,
+// rounded up (1001 x 751 at 4/8 is 501 x 376).
+QSize JpegScaledSize(QSize stored, int eighths);
+
+// The orientation held in the body of an APP1 segment ("Exif\0\0" and a TIFF header), or 1 when
+// there is none. Reads nothing outside data[0, size).
+int ExifOrientation(const unsigned char* data, std::size_t size);
 
 // Encoder settings. List files always use the defaults; the other settings make pictures the way
 // other programs write them (progressive, greyscale, Adobe CMYK), for tests and benchmarks.

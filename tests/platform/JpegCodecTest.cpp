@@ -490,3 +490,101 @@ TEST(DecodeJpegTest, RepeatedScansBelowTheLimitAreAccepted) {
 }
 
 } // namespace
+
+// --- Scaled decoding and the header ------------------------------------------------------------
+
+namespace {
+
+// The body of an APP1 segment holding one TIFF directory with one entry.
+QByteArray ExifBody(int orientation, bool bigEndian, quint32 directory = 8, int type = 3) {
+    QByteArray body("Exif\0\0", 6);
+    const auto put = [&body, bigEndian](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            body.append(static_cast<char>(value >> (8 * (bigEndian ? bytes - 1 - i : i))));
+    };
+    body.append(bigEndian ? "MM" : "II");
+    put(42, 2);
+    put(directory, 4);
+    put(1, 2); // one entry: orientation, of `type`, one value, padded to 4 bytes
+    put(0x0112, 2);
+    put(static_cast<quint32>(type), 2);
+    put(1, 4);
+    put(static_cast<quint32>(orientation), 2);
+    put(0, 2);
+    put(0, 4); // no next directory
+    return body;
+}
+
+QByteArray WithApp1(const QByteArray& jpeg, const QByteArray& body) {
+    const int length = static_cast<int>(body.size()) + 2;
+    const char marker[] = {'\xFF', '\xE1', static_cast<char>(length >> 8),
+                           static_cast<char>(length & 0xFF)};
+    return jpeg.left(2) + QByteArray(marker, 4) + body + jpeg.mid(2);
+}
+
+} // namespace
+
+TEST(DecodeJpegTest, EighthsGiveLibjpegsRoundedUpSizesAndTheColours) {
+    const QImage picture = Gradient(1001, 751);
+    const QByteArray jpeg = EncodeJpeg(picture);
+    const QSize expected[] = {{126, 94},  {251, 188}, {376, 282}, {501, 376},
+                              {626, 470}, {751, 564}, {876, 658}, {1001, 751}};
+    for (int eighths = 1; eighths <= 8; ++eighths) {
+        SCOPED_TRACE(testing::Message() << eighths << "/8");
+        const QImage decoded =
+            DecodeJpegEighths(jpeg.constData(), std::size_t(jpeg.size()), eighths);
+        EXPECT_EQ(decoded.size(), expected[eighths - 1]);
+        EXPECT_EQ(JpegScaledSize(picture.size(), eighths), expected[eighths - 1]);
+        EXPECT_EQ(decoded.format(), QImage::Format_RGB32);
+        const QImage reference =
+            picture.scaled(decoded.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LT(Compare(decoded, reference).mean, 3.0);
+    }
+    for (const int eighths : {0, 9, -4}) {
+        EXPECT_THROW(DecodeJpegEighths(jpeg.constData(), std::size_t(jpeg.size()), eighths),
+                     std::invalid_argument);
+        EXPECT_THROW(JpegScaledSize(picture.size(), eighths), std::invalid_argument);
+    }
+}
+
+TEST(ReadJpegHeaderTest, SizeAndExifOrientation) {
+    const QByteArray jpeg = EncodeJpeg(Gradient(37, 21));
+    const QByteArray xmp("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 41);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int orientation;
+    };
+    const Case cases[] = {
+        {"no EXIF", jpeg, 1},
+        {"little-endian 6", WithApp1(jpeg, ExifBody(6, false)), 6},
+        {"big-endian 8", WithApp1(jpeg, ExifBody(8, true)), 8},
+        {"XMP before EXIF", WithApp1(WithApp1(jpeg, ExifBody(3, true)), xmp), 3},
+        {"value 9", WithApp1(jpeg, ExifBody(9, false)), 1},
+        {"value 0", WithApp1(jpeg, ExifBody(0, true)), 1},
+        {"not a SHORT", WithApp1(jpeg, ExifBody(6, false, 8, 4)), 1},
+        {"directory past the end", WithApp1(jpeg, ExifBody(6, true, 4000)), 1},
+        {"directory near 4 GB", WithApp1(jpeg, ExifBody(6, false, 0xFFFFFFF8u)), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const JpegHeader header = ReadJpegHeader(c.bytes.constData(), std::size_t(c.bytes.size()));
+        EXPECT_EQ(header.width, 37);
+        EXPECT_EQ(header.height, 21);
+        EXPECT_EQ(header.orientation, c.orientation);
+    }
+    EXPECT_THROW(ReadJpegHeader("not a JPEG", 10), EJPEG);
+    EXPECT_THROW(ReadJpegHeader(nullptr, 0), EJPEG);
+}
+
+TEST(ExifOrientationTest, CutBodiesReadNothingPastTheirEnd) {
+    // Each cut is copied into a block of exactly its size, so the sanitizer build catches any
+    // read beyond it. The value ends at byte 26; a shorter body has no orientation.
+    for (const bool bigEndian : {false, true}) {
+        const QByteArray body = ExifBody(6, bigEndian);
+        for (qsizetype size = 0; size <= body.size(); ++size) {
+            const std::vector<unsigned char> cut(body.begin(), body.begin() + size);
+            EXPECT_EQ(ExifOrientation(cut.data(), cut.size()), size >= 26 ? 6 : 1) << size;
+        }
+    }
+}

@@ -1,0 +1,134 @@
+// JPEG picture files through our libjpeg codec: EXIF orientation, and list pictures decoded with
+// DCT scaling straight to little more than the size they need.
+#include "JpegPicture.h"
+
+#include "Errors.h"
+#include "JpegCodec.h"
+#include "ListPicture.h"
+#include "PictureErrors.h"
+#include "PicturePixels.h"
+
+#include <QByteArray>
+#include <QTransform>
+#include <algorithm>
+
+namespace {
+
+constexpr int HalfSizeEighths = 4;
+
+// Orientations 5 to 8 turn the picture by a quarter: width and height swap.
+bool SwapsSides(int orientation) {
+    return orientation >= 5 && orientation <= 8;
+}
+
+// The picture as the camera was held. The EXIF orientation says where the stored rows and
+// columns belong; a quarter turn clockwise is rotate(90) in Qt's downward y.
+QImage Upright(const QImage& picture, int orientation) {
+    const auto quarter = [&picture](int degrees) {
+        return picture.transformed(QTransform().rotate(degrees));
+    };
+    switch (orientation) {
+    case 2:
+        return picture.mirrored(true, false);
+    case 3:
+        return picture.mirrored(true, true);
+    case 4:
+        return picture.mirrored(false, true);
+    case 5: // transposed: the stored rows become columns
+        return quarter(90).mirrored(true, false);
+    case 6:
+        return quarter(90);
+    case 7: // transposed across the other diagonal
+        return quarter(90).mirrored(false, true);
+    case 8:
+        return quarter(270);
+    default:
+        return picture;
+    }
+}
+
+[[noreturn]] void ThrowJpegError(const QString& path, const EJPEG& error) {
+    throw EJPEG(QStringLiteral("Die Datei %1 kann nicht geladen werden: %2")
+                    .arg(ShownPath(path), QString::fromStdString(error.what()))
+                    .toStdString());
+}
+
+struct JpegFile {
+    QByteArray bytes;
+    JpegHeader header;
+};
+
+JpegFile ReadJpegFile(const QString& path) {
+    JpegFile file{ReadPictureBytes(path), {}};
+    try {
+        file.header = ReadJpegHeader(file.bytes.constData(), std::size_t(file.bytes.size()));
+    } catch (const EJPEG& error) {
+        ThrowJpegError(path, error);
+    }
+    CheckPictureSize(path, QSize(file.header.width, file.header.height));
+    return file;
+}
+
+// The picture's own pixels in the decode at eighths/8: libjpeg-turbo rounds each side up, and
+// its last row and column then stand for only part of one (the rest is the block padding). Up
+// to half a row of picture they are left out, so that the reduction neither stretches the
+// picture by almost a row nor squeezes it by more than half of one.
+QSize UsableSize(QSize stored, int eighths) {
+    return {std::max(1, (stored.width() * eighths + 4) / 8),
+            std::max(1, (stored.height() * eighths + 4) / 8)};
+}
+
+// The usable part of the decoded picture scaled to the size; one area-averaging step at most.
+QImage UsableScaledTo(const QImage& decoded, QSize usable, QSize size) {
+    if (usable == size)
+        return decoded.size() == size ? decoded : decoded.copy(QRect(QPoint(0, 0), size));
+    // A view of the decoded pixels, no copy; scaling makes new pixels, so none outlive it.
+    const QImage view(decoded.constBits(), usable.width(), usable.height(), decoded.bytesPerLine(),
+                      decoded.format());
+    return ScaledTo(view, size);
+}
+
+} // namespace
+
+int JpegEighthsFor(QSize stored, QSize target) {
+    for (int eighths = 1; eighths < 8; ++eighths) {
+        const QSize usable = UsableSize(stored, eighths);
+        if (usable.width() >= target.width() && usable.height() >= target.height())
+            return eighths;
+    }
+    return 8;
+}
+
+QImage LoadJpegPicture(const QString& path) {
+    const JpegFile file = ReadJpegFile(path);
+    try {
+        const QImage picture = DecodeJpeg(file.bytes.constData(), std::size_t(file.bytes.size()));
+        return Upright(picture, file.header.orientation);
+    } catch (const EJPEG& error) {
+        ThrowJpegError(path, error);
+    }
+}
+
+QImage MakeJpegListPicture(const QString& path, bool halfSize) {
+    const JpegFile file = ReadJpegFile(path);
+    const int orientation = file.header.orientation;
+    const QSize stored(file.header.width, file.header.height);
+    const QSize loaded = halfSize ? JpegScaledSize(stored, HalfSizeEighths) : stored;
+
+    // The size rule sees the upright picture; the decoder works on the stored one.
+    const QSize target = ListPictureSize(SwapsSides(orientation) ? loaded.transposed() : loaded);
+    const QSize storedTarget = SwapsSides(orientation) ? target.transposed() : target;
+
+    // libjpeg-turbo's DCT scaling does most of the reduction almost for free while decoding;
+    // the smallest scale that still covers the target leaves one short area-averaging step.
+    // Turning the picture upright last moves only the list picture's pixels.
+    const int eighths = JpegEighthsFor(stored, storedTarget);
+    QImage decoded;
+    try {
+        decoded =
+            DecodeJpegEighths(file.bytes.constData(), std::size_t(file.bytes.size()), eighths);
+    } catch (const EJPEG& error) {
+        ThrowJpegError(path, error);
+    }
+    return Upright(UsableScaledTo(decoded, UsableSize(stored, eighths), storedTarget), orientation);
+}

@@ -1,0 +1,14 @@
+// Picture files read by Qt's own image readers (BMP, ICO, PNG, GIF, WebP, TIFF, SVG).
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// What the picture is read for: a vector picture is drawn straight at the size it is needed in.
+enum class PictureUse { NaturalSize, ListPicture };
+
+// Reads the file with Qt's reader for the format ("bmp", "svg", ...), never guessing another
+// format from the content. The first frame of an animation; TIFF orientation applied. The
+// result may have transparency. Throws as MakeListPicture.
+QImage ReadQtPicture(const QString& path, const QByteArray& format, PictureUse use);

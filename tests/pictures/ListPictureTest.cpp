@@ -1,0 +1,256 @@
+// List pictures from every format: the size rule, decoders by extension, transparency, errors.
+#include "ListPicture.h"
+
+#include "Errors.h"
+#include "JpegCodec.h"
+#include "PictureFiles.h"
+
+#include <QPainter>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+const QColor Red(230, 20, 20);
+const QColor Blue(20, 40, 220);
+
+// Left half red, right half blue.
+QImage Halves(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Blue);
+    QPainter(&picture).fillRect(0, 0, width / 2, height, Red);
+    return picture;
+}
+
+TEST(ListPictureSizeTest, LongSideTwoHundredOtherRoundedHalfToEven) {
+    struct Case {
+        QSize loaded, expected;
+    };
+    const Case cases[] = {
+        {{640, 480}, {200, 150}},
+        {{480, 640}, {150, 200}},
+        {{300, 300}, {200, 200}},
+        {{1000, 333}, {200, 67}},
+        {{512, 384}, {200, 150}}, // a 1024 x 768 JPEG at half size
+        {{400, 201}, {200, 100}}, // 100.5 to the even 100
+        {{400, 203}, {200, 102}}, // 101.5 to the even 102
+        {{201, 400}, {100, 200}},
+        {{80, 3}, {200, 8}},    // 7.5
+        {{48, 15}, {200, 63}},  // 200 / 48 first: 62.50000000000001, not an exact half
+        {{27, 48}, {113, 200}}, // likewise 112.50000000000001
+        {{100, 100}, {200, 200}},
+        {{1000, 1}, {200, 1}}, // 0.2 would leave no row at all
+        {{0, 10}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ListPictureSize(c.loaded), c.expected)
+            << c.loaded.width() << "x" << c.loaded.height();
+}
+
+TEST(TakesHalfSizeJpegPathTest, WholePathFromItsFirstDot) {
+    struct Case {
+        const char* path;
+        bool halfSize;
+    };
+    const Case cases[] = {
+        {"/home/anna/Fotos/Foto.JPG", true},
+        {"/home/anna/Fotos/Foto.jpg", true},
+        {"/home/anna/Fotos/Foto.jPg", true},
+        {"/home/anna/Meine.Bilder/Foto.JPG", false}, // the first dot is in the folder name
+        {"/home/anna/Fotos/Foto.jpeg", false},
+        {"/home/anna/Fotos/Foto.jpg.jpg", false},
+        {"/home/anna/Fotos/Foto", false},
+        {"/home/anna/Fotos/Foto.jpgx", false},
+        {"Foto.JPG", true},
+        {"/home/anna/.jpg", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TakesHalfSizeJpegPath(QString::fromUtf8(c.path)), c.halfSize) << c.path;
+}
+
+using ListPictureTest = PictureFolder;
+
+TEST_F(ListPictureTest, EachFormatLoadsByItsExtensionInAnyCase) {
+    const QImage picture = Halves(40, 30);
+    const QByteArray svg(R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30">)"
+                         R"(<rect width="20" height="30" fill="#e61414"/>)"
+                         R"(<rect x="20" width="20" height="30" fill="#1428dc"/></svg>)");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"Bild.bmp", Encoded(picture, "bmp"), 0},
+        {"Bild.BMP", Encoded(picture, "bmp"), 0},
+        {"Bild.png", Encoded(picture, "png"), 0},
+        {"Bild.Png", Encoded(picture, "png"), 0},
+        {"Bild.ico", Encoded(picture, "ico"), 0},
+        {"Bild.tif", Encoded(picture, "tiff"), 0},
+        {"Bild.TIFF", Encoded(picture, "tiff"), 0},
+        {"Bild.webp", Encoded(picture, "webp", 100), 8},
+        {"Bild.gif", SolidFramesGif(40, 30, {Red}), 0},
+        {"Bild.svg", svg, 0},
+        {"Bild.jpg", EncodeJpeg(picture), 12},
+        {"Bild.JPEG", EncodeJpeg(picture), 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Write(QString::fromUtf8(c.name), c.bytes);
+        const bool gif = QString::fromUtf8(c.name).endsWith(".gif");
+
+        const QImage natural = LoadPictureFile(path);
+        EXPECT_EQ(natural.size(), QSize(40, 30));
+        EXPECT_EQ(natural.format(), QImage::Format_RGB32);
+
+        const QImage list = MakeListPicture(path, PictureRules::Backs);
+        ASSERT_EQ(list.size(), QSize(200, 150));
+        EXPECT_EQ(list.format(), QImage::Format_RGB32);
+        EXPECT_TRUE(Near(list.pixel(40, 75), Red, c.tolerance));
+        EXPECT_TRUE(Near(list.pixel(160, 75), gif ? Red : Blue, c.tolerance));
+    }
+}
+
+TEST_F(ListPictureTest, TransparencyIsDrawnOverWhite) {
+    // Left half fully transparent black, right half red at half opacity.
+    QImage picture(20, 10, QImage::Format_ARGB32);
+    picture.fill(QColor(0, 0, 0, 0));
+    QPainter painter(&picture);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(10, 0, 10, 10, QColor(255, 0, 0, 128));
+    painter.end();
+    const QString path = Write("Durchsichtig.png", Encoded(picture, "png"));
+
+    const QImage list = MakeListPicture(path, PictureRules::Faces);
+    ASSERT_EQ(list.size(), QSize(200, 100));
+    EXPECT_EQ(list.format(), QImage::Format_RGB32);
+    EXPECT_TRUE(Near(list.pixel(30, 50), QColor(255, 255, 255), 0));
+    EXPECT_TRUE(Near(list.pixel(170, 50), QColor(255, 127, 127), 1));
+
+    const QImage natural = LoadPictureFile(path);
+    EXPECT_EQ(natural.format(), QImage::Format_RGB32);
+    EXPECT_TRUE(Near(natural.pixel(2, 5), QColor(255, 255, 255), 0));
+    EXPECT_TRUE(Near(natural.pixel(17, 5), QColor(255, 127, 127), 1));
+}
+
+TEST_F(ListPictureTest, AnimatedGifGivesItsFirstFrame) {
+    const QString path = Write("Film.gif", SolidFramesGif(30, 20, {Blue, Red, Red}));
+    const QImage list = MakeListPicture(path, PictureRules::Faces);
+    ASSERT_EQ(list.size(), QSize(200, 133));
+    for (const QPoint at : {QPoint(5, 5), QPoint(100, 66), QPoint(194, 127)})
+        EXPECT_TRUE(Near(list.pixel(at), Blue, 0));
+}
+
+TEST_F(ListPictureTest, IconGivesItsLargestPicture) {
+    QImage small(16, 16, QImage::Format_RGB32);
+    small.fill(Red);
+    QImage large(48, 48, QImage::Format_RGB32);
+    large.fill(Blue);
+    QImage middle(32, 32, QImage::Format_RGB32);
+    middle.fill(Qt::green);
+    const QString path = Write("Symbol.ico", MultiImageIco({small, large, middle}));
+
+    EXPECT_EQ(LoadPictureFile(path).size(), QSize(48, 48));
+    const QImage list = MakeListPicture(path, PictureRules::Backs);
+    ASSERT_EQ(list.size(), QSize(200, 200));
+    EXPECT_TRUE(Near(list.pixel(100, 100), Blue, 0));
+}
+
+enum class Kind { Open, Graphic, Jpeg };
+
+// The failure of loading the path one way: its kind and text; fails the test when none comes.
+struct Failure {
+    Kind kind;
+    std::string text;
+};
+
+Failure FailureOf(const std::function<QImage()>& load) {
+    try {
+        load();
+    } catch (const EFOpenError& error) {
+        return {Kind::Open, error.what()};
+    } catch (const EJPEG& error) {
+        return {Kind::Jpeg, error.what()};
+    } catch (const EInvalidGraphic& error) {
+        return {Kind::Graphic, error.what()};
+    }
+    ADD_FAILURE() << "no load error";
+    return {};
+}
+
+TEST_F(ListPictureTest, LoadErrorsNameTheFile) {
+    const QByteArray png = Encoded(Halves(8, 8), "png");
+    QByteArray hugeBmp("BM\x36\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00", 14);
+    hugeBmp += QByteArray("\x28\x00\x00\x00\xE0\x2E\x00\x00\xE0\x2E\x00\x00\x01\x00\x18\x00", 16);
+    hugeBmp += QByteArray(24, '\0'); // 12000 x 12000 at 24 bits (549 MiB at 32), no pixels
+    struct Case {
+        const char* name; // written unless it ends in "fehlt"
+        QByteArray bytes;
+        Kind kind;
+        const char* says; // a part of the text besides the path
+    };
+    const Case cases[] = {
+        {"Bild.xyz", png, Kind::Graphic, "Bildformat ist unbekannt"},
+        {"Bild", png, Kind::Graphic, "Bildformat ist unbekannt"},
+        {"Bild.png.txt", png, Kind::Graphic, "Bildformat ist unbekannt"},
+        {"Kaputt.bmp", QByteArray("BM") + QByteArray(60, '\x41'), Kind::Graphic, "BMP-Bild"},
+        {"Verkleidet.bmp", png, Kind::Graphic, "BMP-Bild"},
+        {"Kaputt.png", png.left(png.size() / 2), Kind::Graphic, "PNG-Bild"},
+        {"Kaputt.jpg", QByteArray("kein JPEG, nur Text"), Kind::Jpeg, "Not a JPEG file"},
+        {"Leer.jpg", QByteArray(), Kind::Jpeg, "leer"},
+        {"Riesig.bmp", hugeBmp, Kind::Graphic, "12000 × 12000 Pixeln zu groß"},
+        {"Riesig.jpg", JpegClaiming(EncodeJpeg(Halves(16, 16)), 60000, 60000), Kind::Graphic,
+         "60000 × 60000 Pixeln zu groß"},
+        {"Bild.jpg fehlt", {}, Kind::Open, "kann nicht geöffnet werden"},
+        {"Bild.png fehlt", {}, Kind::Open, "kann nicht geöffnet werden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString name = QString::fromUtf8(c.name);
+        QString path;
+        if (name.endsWith(" fehlt"))
+            path = Path(name.chopped(6));
+        else
+            path = Write(name, c.bytes);
+        const std::string shown = QDir::toNativeSeparators(path).toStdString();
+        for (const Failure& failure :
+             {FailureOf([&] { return MakeListPicture(path, PictureRules::Faces); }),
+              FailureOf([&] { return LoadPictureFile(path); })}) {
+            EXPECT_EQ(failure.kind, c.kind) << failure.text;
+            EXPECT_NE(failure.text.find(shown), std::string::npos) << failure.text;
+            EXPECT_NE(failure.text.find(c.says), std::string::npos) << failure.text;
+        }
+    }
+}
+
+TEST_F(ListPictureTest, ConcurrentCallsGiveWhatOneCallGives) {
+    const QStringList paths = {
+        Write("Foto.jpg", EncodeJpeg(Halves(640, 480))),
+        Write("Bild.png", Encoded(Halves(300, 120), "png")),
+        Write("Bild.gif", SolidFramesGif(50, 70, {Red, Blue})),
+    };
+    std::vector<QImage> expected;
+    for (const QString& path : paths)
+        expected.push_back(MakeListPicture(path, PictureRules::Faces));
+
+    constexpr int Threads = 4;
+    std::vector<std::vector<QImage>> results(Threads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&paths, &results, t] {
+            for (int round = 0; round < 5; ++round)
+                for (const QString& path : paths)
+                    results[t].push_back(MakeListPicture(path, PictureRules::Faces));
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < Threads; ++t) {
+        ASSERT_EQ(results[t].size(), 5 * expected.size());
+        for (std::size_t i = 0; i < results[t].size(); ++i)
+            EXPECT_TRUE(results[t][i] == expected[i % expected.size()])
+                << "thread " << t << ", " << i;
+    }
+}
+
+} // namespace
