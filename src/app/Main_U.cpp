@@ -65,6 +65,19 @@ TAP::TAP(const QString& appDir, Dialogs& dialogs, Clock clock, QWidget* parent)
 
 TAP::~TAP() = default;
 
+GameLinks TAP::EditorLinks() {
+    return {FacePictures,
+            DeckPictures,
+            SpielFile,
+            DeckFile,
+            DeckIndex,
+            [this] { return Game.CardCount; },
+            [this] { RedrawFaceUp(); },
+            [this] { ClearFacePictures(); },
+            [this] { MakeBackTile(); },
+            [this] { RepaintBoard(); }};
+}
+
 void TAP::SetWindows(TInfo* info, TDeckkarten* deck, TSpielkarten* spiel) {
     Info = info;
     Deckkarten = deck;

@@ -3,6 +3,7 @@
 
 #include "BoardLayout.h"
 #include "BoardTiles.h"
+#include "GameLinks.h"
 #include "GameModel.h"
 #include "PictureList.h"
 #include "Random.h"
@@ -26,6 +27,9 @@ public:
     // appDir ends in a slash; the clock seeds the random generator.
     TAP(const QString& appDir, Dialogs& dialogs, Clock clock, QWidget* parent = nullptr);
     ~TAP() override;
+
+    // The lists, paths and board operations the picture editors work on.
+    GameLinks EditorLinks();
 
     // The windows created after the main window that it calls into.
     void SetWindows(TInfo* info, TDeckkarten* deck, TSpielkarten* spiel);

@@ -20,9 +20,9 @@ void GeminoProgram::Start() {
 
     main_ = std::make_unique<TAP>(appDir_, dialogs_, clock_);
     info_ = std::make_unique<TInfo>();
-    deck_ = std::make_unique<TDeckkarten>(main_.get());
-    spiel_ = std::make_unique<TSpielkarten>(
-        main_->FacePictures, main_->Rng, clock_, [this] { main_->RedrawFaceUp(); }, main_.get());
+    deck_ = std::make_unique<TDeckkarten>(main_->EditorLinks(), dialogs_, main_.get());
+    spiel_ = std::make_unique<TSpielkarten>(main_->EditorLinks(), dialogs_, main_->Rng, clock_,
+                                            main_.get());
     main_->SetWindows(info_.get(), deck_.get(), spiel_.get());
 
     main_->SetStartupShowing(true);

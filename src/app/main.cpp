@@ -2,6 +2,7 @@
 #include "Artwork.h"
 #include "Fonts.h"
 #include "GeminoApplication.h"
+#include "ListPicture.h"
 #include "Program.h"
 #include "QtDialogs.h"
 #include "Translations.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Artwork::ProgramIcon())));
 
     QtDialogs dialogs;
+    dialogs.SetPreviewLoader(LoadPictureFile);
     app.SetDialogs(&dialogs);
     GeminoProgram program(QApplication::applicationDirPath() + '/', dialogs,
                           MillisecondsSinceMidnightUtc);

@@ -1,17 +1,42 @@
-// The card-back editor window "neues Deckblatt auswählen".
+// The card-back editor window "neues Deckblatt auswählen": the card-back list and the chosen back.
 #pragma once
 
-#include <QDialog>
+#include "EditorWindow.h"
+#include "GameLinks.h"
 
 class QCheckBox;
 
-class TDeckkarten : public QDialog {
+class TDeckkarten : public TEditorWindow {
     Q_OBJECT
 
 public:
-    explicit TDeckkarten(QWidget* parent = nullptr);
+    TDeckkarten(const GameLinks& game, Dialogs& dialogs, QWidget* parent = nullptr);
 
+    // "&Auswählen": the most recently selected picture becomes the card back.
+    void Button2Click();
+    // "Löschen": deletes the selected pictures.
+    void Button3Click();
+    // "&Hinzufügen": pictures from files chosen in the picture dialog.
+    void Button4Click();
+    // Adds the files as if chosen in the picture dialog (also for files dropped on the grid).
+    void AddFiles(const QStringList& files);
+    // Stores the list in DeckFile, choosing the file in the save dialog unless automatic saving
+    // applies.
+    void SaveDeckList();
+
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QPushButton* Button4;
     // "A&utospeichern": store the card-back list without asking when the editor closes.
     QCheckBox* CB_Auto;
-    bool Changed = false;
+
+protected:
+    void FormCloseQuery() override;
+
+private:
+    // The path to write to, or nothing when the user cancelled the save dialog.
+    std::optional<QString> ChooseDeckFile();
+
+    GameLinks game_;
 };

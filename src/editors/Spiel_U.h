@@ -1,29 +1,62 @@
 // The card-face editor window "Spielkarten bearbeiten"; its shuffle is also the game's.
 #pragma once
 
+#include "Dialogs.h"
+#include "EditorWindow.h"
+#include "GameLinks.h"
 #include "Random.h"
 
-#include <QDialog>
-#include <functional>
+class QLabel;
 
-class PictureList;
-
-class TSpielkarten : public QDialog {
+class TSpielkarten : public TEditorWindow {
     Q_OBJECT
 
 public:
-    // redrawFaceUp redraws the board's face-up places after the list changed.
-    TSpielkarten(PictureList& facePictures, Random& random, Clock clock,
-                 std::function<void()> redrawFaceUp, QWidget* parent = nullptr);
+    // The most pictures the card-face list holds.
+    static constexpr int MaxPictures = 100;
 
-    // "&Mischen": reorders the face pictures at random and redraws the face-up places.
+    TSpielkarten(const GameLinks& game, Dialogs& dialogs, Random& random, Clock clock,
+                 QWidget* parent = nullptr);
+
+    // "&Mischen": reorders the face pictures at random and redraws the face-up places. The
+    // main window calls it too, also while the editor is hidden.
     void Button2Click();
+    // "&Hinzufügen": pictures from files chosen in the picture dialog.
+    void Button3Click();
+    // Adds the files as if chosen in the picture dialog (also for files dropped on the grid).
+    void AddFiles(const QStringList& files);
+    // "Löschen": deletes the selected pictures.
+    void Button4Click();
+    // "&Speichern": stores the list under a name chosen in the save dialog.
+    void Button5Click();
+    // "&Laden": replaces the list by one read from a file chosen in the open dialog.
+    void Button6Click();
+    // "&Neu": empties the list.
+    void Button7Click();
 
-    bool Changed = false;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QPushButton* Button4;
+    QPushButton* Button5;
+    QPushButton* Button6;
+    QPushButton* Button7;
+    QLabel* Label1;
+    QLabel* LAnz;
+
+protected:
+    void FormShow() override;
+    void FormCloseQuery() override;
 
 private:
-    PictureList& facePictures_;
+    // Asks whether to store the changed list first; false when the user cancels.
+    bool SaveChangesFirst(MsgButtons buttons);
+    void SaveFaceList();
+    void ShowCount();
+
+    GameLinks game_;
     Random& random_;
     Clock clock_;
-    std::function<void()> redrawFaceUp_;
+    // The save dialog starts with the name last chosen in it.
+    QString lastSaveName_;
 };

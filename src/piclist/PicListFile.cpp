@@ -45,12 +45,14 @@ void WriteInt32(QSaveFile& file, qint32 value) {
 } // namespace
 
 void WritePictureList(const QString& path, const PictureList& pictures,
-                      const WriteProgress& progress) {
+                      const WriteProgress& progress, const WriteStarted& started) {
     // Until commit() the bytes go to a temporary file beside the target; leaving this function
     // by an exception discards it, so the old list survives any failure.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         ThrowCannotCreate(path);
+    if (started)
+        started();
 
     WriteInt32(file, pictures.Count());
     int number = 0;
@@ -88,11 +90,16 @@ bool PicListReader::ReadInt32(qint32& value) {
     return true;
 }
 
-int PicListReader::ReadCount(int recordLimit) {
+qint32 PicListReader::ReadStoredCount() {
     qint32 count = 0;
     if (!ReadInt32(count))
         ThrowReadError(file_.fileName(),
                        QStringLiteral("Die Datei ist zu kurz für die Anzahl der Bilder."));
+    return count;
+}
+
+int PicListReader::ReadCount(int recordLimit) {
+    const qint32 count = ReadStoredCount();
     if (count <= 0)
         return 0;
     if (recordLimit >= 0 && count > recordLimit)

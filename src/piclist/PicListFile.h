@@ -14,11 +14,14 @@ using ReadProgress = std::function<void(int number, int count)>;
 
 inline constexpr int NoRecordLimit = -1;
 
+// Runs once the file is created, before anything is written.
+using WriteStarted = std::function<void()>;
+
 // Writes the list to path through a temporary file renamed over the target, so a failure
 // leaves an existing file untouched. Throws EFCreateError when the file cannot be created or
 // written; a failure in the progress step or the encoder passes on, also without harm to the file.
 void WritePictureList(const QString& path, const PictureList& pictures,
-                      const WriteProgress& progress = {});
+                      const WriteProgress& progress = {}, const WriteStarted& started = {});
 
 // Reads a list file record by record, so callers can put their cursor and progress between
 // opening, the count and the records.
@@ -30,6 +33,8 @@ public:
     // Reads the count; a count above recordLimit (unless NoRecordLimit) becomes the limit and a
     // count of 0 or less gives 0. A file shorter than 4 bytes is an EReadError.
     int ReadCount(int recordLimit);
+    // The count as the file holds it, negative values included; EReadError as ReadCount.
+    qint32 ReadStoredCount();
 
     // Reads and decodes the next record. EReadError when the file ends early or the size is
     // negative or larger than what is left of the file; EJPEG when the bytes do not decode.

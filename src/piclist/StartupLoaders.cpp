@@ -61,17 +61,29 @@ void LoadList(const ListLoad& how, const QString& path, PictureList& target, Sta
     }
     if (how.afterReading)
         how.afterReading();
-    if (damaged) {
-        dialogs.Message(MsgKind::Error,
-                        "Die Datei " + Shown(path) +
-                            " ist beschädigt oder sie ist keine gültige Bilderliste!",
-                        mbOK);
-    }
+    if (damaged)
+        ReportDamagedList(dialogs, path);
     if (failure)
         std::rethrow_exception(failure);
 }
 
 } // namespace
+
+void WarnTooFewPictures(Dialogs& dialogs, int pictureCount) {
+    dialogs.Message(MsgKind::Warning,
+                    "Sie haben zu wenig Bilder für Ihre Spielekarten, es werden einige\n"
+                    "Spielkarten ohne Bilder dargestellt!\n"
+                    "Empfehlung: Wählen Sie eine Spielkartenanzahl kleiner " +
+                        QString::number(pictureCount) + ".",
+                    mbOK);
+}
+
+void ReportDamagedList(Dialogs& dialogs, const QString& path) {
+    dialogs.Message(MsgKind::Error,
+                    "Die Datei " + Shown(path) +
+                        " ist beschädigt oder sie ist keine gültige Bilderliste!",
+                    mbOK);
+}
 
 void LoadDeckList(const QString& deckFile, PictureList& deck, StartupStatus& status,
                   Dialogs& dialogs) {
@@ -82,14 +94,8 @@ void LoadDeckList(const QString& deckFile, PictureList& deck, StartupStatus& sta
 void LoadFaceList(const QString& spielFile, PictureList& faces, int cardCount,
                   StartupStatus& status, Dialogs& dialogs) {
     auto tooFew = [&] {
-        if (faces.Count() >= cardCount / 2)
-            return;
-        dialogs.Message(MsgKind::Warning,
-                        "Sie haben zu wenig Bilder für Ihre Spielekarten, es werden einige\n"
-                        "Spielkarten ohne Bilder dargestellt!\n"
-                        "Empfehlung: Wählen Sie eine Spielkartenanzahl kleiner " +
-                            QString::number(faces.Count()) + ".",
-                        mbOK);
+        if (faces.Count() < cardCount / 2)
+            WarnTooFewPictures(dialogs, faces.Count());
     };
     LoadList({QStringLiteral("Lese Bilder für Spiel ..."), QStringLiteral("!"), MaxFacePictures,
               false, tooFew},

@@ -21,6 +21,11 @@ public:
 // The most card-face pictures a list holds.
 inline constexpr int MaxFacePictures = 100;
 
+// The warning that the list has fewer pictures than the board has pairs.
+void WarnTooFewPictures(Dialogs& dialogs, int pictureCount);
+// The error box for a list file that ends early or holds something else.
+void ReportDamagedList(Dialogs& dialogs, const QString& path);
+
 // Replaces deck with the pictures of deckFile. A missing file or a stream error is reported in
 // an error box; an existing file that cannot be opened and every other failure pass on.
 void LoadDeckList(const QString& deckFile, PictureList& deck, StartupStatus& status,

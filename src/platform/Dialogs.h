@@ -5,19 +5,27 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 enum class MsgKind { Warning, Error, Information, Confirmation };
 
 enum MsgButton : int { mbOK = 1, mbCancel = 2, mbYes = 4, mbNo = 8 };
 using MsgButtons = int;
 
+// One entry of a file dialog's type list: the text shown and the patterns, separated by ";"
+// ("*.bmp;*.jpg"), matched without regard to letter case.
+struct FileFilter {
+    QString description;
+    QString pattern;
+};
+
 // What a file dialog starts with.
 struct FileRequest {
-    QString title;
-    QString filter;     // "Bilderliste (*.lst)"
-    QString folder;     // initial folder
-    QString name;       // preset file name
-    QString defaultExt; // without the dot
+    QString title;                   // empty: the toolkit's own ("Öffnen", "Speichern unter")
+    std::vector<FileFilter> filters; // the first is the initial one
+    QString folder;                  // initial folder
+    QString name;                    // preset file name
+    QString defaultExt;              // without the dot
 };
 
 class Dialogs {

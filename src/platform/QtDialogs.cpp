@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 
 QString MessageTitle(MsgKind kind) {
@@ -63,31 +64,64 @@ MsgButton QtDialogs::Message(MsgKind kind, const QString& text, MsgButtons butto
     return (buttons & mbCancel) ? mbCancel : (buttons & mbNo) ? mbNo : mbOK;
 }
 
+namespace {
+
+// Qt reads a type's patterns from the last parentheses of its text, separated by spaces; ours
+// are separated by ";". Each text gets its patterns appended in Qt's form, and the dialog hides
+// that appendix (HideNameFilterDetails), so the text shows exactly as given.
+QStringList QtNameFilters(const std::vector<FileFilter>& filters) {
+    QStringList names;
+    for (const FileFilter& filter : filters) {
+        const QStringList patterns = filter.pattern.split(';', Qt::SkipEmptyParts);
+        names << QStringLiteral("%1 (%2)").arg(filter.description, patterns.join(' '));
+    }
+    return names;
+}
+
+// Qt's own dialog in every case: the same in a desktop session, without one and in tests,
+// with the program's German texts and the room for a preview.
+void SetUp(QFileDialog& dialog, const FileRequest& request) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(QtNameFilters(request.filters));
+    dialog.setDefaultSuffix(request.defaultExt);
+    // Without a window manager the dialog would keep its cramped minimum size.
+    dialog.resize(720, 440);
+}
+
+} // namespace
+
 std::optional<QString> QtDialogs::OpenFile(const FileRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, StartFolder(request),
-                       request.filter);
+    QFileDialog dialog(QApplication::activeWindow(), request.title, StartFolder(request));
+    SetUp(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(request.defaultExt);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
 }
 
 std::optional<QString> QtDialogs::SaveFile(const FileRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, StartFolder(request),
-                       request.filter);
+    QFileDialog dialog(QApplication::activeWindow(), request.title, StartFolder(request));
+    SetUp(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(request.defaultExt);
+    // The commands ask about an existing file themselves.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
 }
 
 QStringList QtDialogs::OpenPictures(const FileRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.folder, request.filter);
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.folder);
+    SetUp(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
+    auto* preview = new PicturePreview(previewLoader_, &dialog);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+    dialog.resize(dialog.width() + PicturePreview::Side + 20, dialog.height());
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreview::Show);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();

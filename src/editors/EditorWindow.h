@@ -1,0 +1,87 @@
+// What both picture editors share: the frame, the grid above the bottom bar, the command and
+// progress rows, adding pictures from files and deleting the selected ones.
+#pragma once
+
+#include "ListPicture.h"
+#include "PictureGrid.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <optional>
+
+class BevelPanel;
+class Dialogs;
+class PictureList;
+class QProgressBar;
+class QPushButton;
+
+class TEditorWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    // The client area of both editors.
+    static constexpr int ClientWidth = 652;
+    static constexpr int ClientHeight = 473;
+    static constexpr int BarHeight = 35;
+
+    BevelPanel* Panel2;
+    BevelPanel* Panel1;
+    BevelPanel* Pan1;
+    BevelPanel* Pan2;
+    QProgressBar* ProgBar;
+    PictureGrid* Grid;
+
+    // The list was changed since it was last stored (or loaded or emptied, in the face editor).
+    bool Changed = false;
+
+protected:
+    TEditorWindow(const QString& title, const PictureList& pictures, StretchMode mode,
+                  Dialogs& dialogs, QWidget* parent);
+
+    // A button of the command row.
+    QPushButton* AddButton(const QString& caption, int left, int width, const QString& hint = {});
+
+    // The progress row replaces the command row, and back.
+    void ShowProgress(int maximum);
+    void ShowCommands();
+    // Sets the bar at once: no events are handled while a command runs.
+    void SetProgress(int position);
+
+    // Shows the picture open dialog; the chosen files in its order, empty when cancelled.
+    QStringList ChoosePictures();
+
+    // Appends the list pictures of the first count files to list, one by one with the progress
+    // and the grid height. The first file that does not load ends it with its error text; the
+    // pictures before it stay.
+    std::optional<QString> AppendPictures(const QStringList& files, int count, PictureRules rules,
+                                          PictureList& list);
+
+    // Deletes the selected pictures, highest index first, and empties the selection. Indices
+    // past the end (none can be there, the selection is emptied when a list is replaced) are
+    // skipped.
+    void DeleteSelected(PictureList& list);
+
+    // Writes the list to path with the hourglass and the progress row. created is false when
+    // the file could not be created: then nothing was shown. A failure's text is returned after
+    // the command row is back.
+    struct WriteOutcome {
+        bool created = false;
+        std::optional<QString> failure;
+    };
+    WriteOutcome WriteList(const QString& path, const PictureList& list);
+
+    // Shows a failure the way the general error report does.
+    void ReportFailure(const QString& text);
+
+    virtual void FormShow();
+    // Runs before every closing ("&Beenden", the close box, Escape); closing cannot be stopped.
+    virtual void FormCloseQuery();
+
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+    Dialogs& dialogs_;
+
+private:
+    QString pictureFolder_;
+};

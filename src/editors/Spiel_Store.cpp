@@ -1,0 +1,106 @@
+// The card-face editor's "&Speichern" and "&Laden": the list to and from a list file.
+#include "Spiel_U.h"
+
+#include "CursorGuard.h"
+#include "Errors.h"
+#include "ListDialogs.h"
+#include "PicListFile.h"
+#include "PictureList.h"
+#include "StartupLoaders.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <exception>
+
+void TSpielkarten::Button5Click() {
+    for (;;) {
+        const std::optional<QString> path =
+            dialogs_.SaveFile(ListFileRequest(game_.spielFile, lastSaveName_));
+        if (!path)
+            return;
+        lastSaveName_ = QFileInfo(*path).fileName();
+        if (QFileInfo(*path).isFile() &&
+            dialogs_.Message(MsgKind::Warning,
+                             "Soll die Datei '" + Shown(*path) + "' überschrieben werden?",
+                             mbYes | mbNo) != mbYes)
+            continue;
+        game_.spielFile = *path;
+        break;
+    }
+    SaveFaceList();
+}
+
+void TSpielkarten::SaveFaceList() {
+    const WriteOutcome outcome = WriteList(game_.spielFile, game_.facePictures);
+    if (outcome.created) {
+        game_.redrawFaceUp();
+        // Cleared also after a failed write: the failure is reported at once.
+        Changed = false;
+    }
+    if (outcome.failure)
+        ReportFailure(*outcome.failure);
+}
+
+void TSpielkarten::Button6Click() {
+    if (!SaveChangesFirst(mbYes | mbNo | mbCancel))
+        return;
+    Changed = false;
+    const std::optional<QString> path = dialogs_.OpenFile(ListFileRequest(game_.spielFile));
+    if (!path)
+        return;
+
+    PictureList& faces = game_.facePictures;
+    game_.clearFacePictures();
+    // The selection named pictures of the list just replaced.
+    Grid->ResetSelection();
+    Grid->UpdateGridHeight();
+    Grid->Repaint();
+    game_.spielFile = *path;
+
+    std::optional<PicListReader> reader;
+    try {
+        reader.emplace(game_.spielFile);
+    } catch (const EFOpenError&) {
+        dialogs_.Message(MsgKind::Error,
+                         "Die Datei " + Shown(game_.spielFile) + " konnte nicht gefunden werden!",
+                         mbOK);
+        ShowCount();
+        return;
+    }
+
+    bool damaged = false;
+    std::optional<QString> failure;
+    {
+        CursorGuard hourglass;
+        ShowProgress(0);
+        try {
+            // A negative count cannot be a list: the file counts as damaged.
+            const qint32 stored = reader->ReadStoredCount();
+            if (stored < 0)
+                throw EReadError("negative Anzahl");
+            const int count = std::min<qint32>(stored, MaxPictures);
+            ProgBar->setMaximum(count);
+            LAnz->setText(QString::number(count));
+            for (int number = 1; number <= count; ++number) {
+                SetProgress(number);
+                faces.Append(reader->ReadRecord());
+                Grid->UpdateGridHeight();
+            }
+        } catch (const EStreamError&) {
+            damaged = true;
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        reader.reset();
+        Grid->UpdateGridHeight();
+        Grid->Repaint();
+    }
+    ShowCommands();
+    game_.redrawFaceUp();
+    if (faces.Count() < game_.cardCount() / 2)
+        WarnTooFewPictures(dialogs_, faces.Count());
+    if (damaged)
+        ReportDamagedList(dialogs_, game_.spielFile);
+    if (failure)
+        ReportFailure(*failure);
+}

@@ -1,0 +1,218 @@
+#include "Deck_U.h"
+#include "EditorFixture.h"
+
+#include "BevelPanel.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <memory>
+
+namespace {
+
+const QString StoreQuestion =
+    QStringLiteral("Sie haben die Liste verändert, um sie dauerhaft zu ändern muß sie "
+                   "gespeichert werden!\nSoll sie jetzt gespeichert werden?");
+
+QString OverwriteQuestion(const QString& path) {
+    return "Die Datei >\n\n" + path + "\n\nexistiert bereits, soll sie überschrieben werden?";
+}
+
+class BackEditorTest : public ::testing::Test, public EditorFixture {
+protected:
+    void SetUp() override {
+        editor = std::make_unique<TDeckkarten>(Links(), dialogs);
+        editor->show();
+    }
+
+    int StoredCount(const QString& path) {
+        PictureList stored;
+        ReadPictureList(path, stored, NoRecordLimit);
+        return stored.Count();
+    }
+
+    std::unique_ptr<TDeckkarten> editor;
+};
+
+TEST_F(BackEditorTest, ChooseTakesTheMostRecentlySelectedPicture) {
+    backs = Pictures(8);
+    editor->Grid->Open();
+    editor->Button2Click(); // nothing selected: nothing happens
+    EXPECT_EQ(deckIndex, 0);
+    EXPECT_EQ(backTiles, 0);
+    EXPECT_EQ(boardRepaints, 0);
+
+    struct Case {
+        std::vector<std::pair<int, Qt::KeyboardModifiers>> clicks;
+        int chosen;
+    };
+    const Case cases[] = {
+        {{{2, Qt::NoModifier}, {5, Qt::ShiftModifier}}, 5},
+        {{{5, Qt::NoModifier}, {2, Qt::ShiftModifier}}, 2},
+        {{{4, Qt::NoModifier}, {1, Qt::ControlModifier}, {3, Qt::ControlModifier}}, 3}};
+    for (const Case& c : cases) {
+        for (const auto& [index, modifiers] : c.clicks) {
+            editor->Grid->HoverIndex = index;
+            editor->Grid->PBMouseUp(modifiers, Qt::NoButton);
+        }
+        editor->Button2Click();
+        EXPECT_EQ(deckIndex, c.chosen);
+    }
+    EXPECT_EQ(backTiles, 3);
+    EXPECT_EQ(boardRepaints, 3);
+    EXPECT_FALSE(editor->Changed);
+}
+
+TEST_F(BackEditorTest, DeletingTheChosenBackMakesTheFirstPictureTheBack) {
+    backs = Pictures(5);
+    deckIndex = 4;
+    editor->Grid->Selection = {4};
+    editor->Button3Click();
+    EXPECT_EQ(backs.Count(), 4);
+    EXPECT_EQ(deckIndex, 0);
+    EXPECT_EQ(backTiles, 1);
+    EXPECT_EQ(boardRepaints, 1);
+    EXPECT_TRUE(editor->Changed);
+}
+
+TEST_F(BackEditorTest, DeletingInFrontOfTheBackKeepsItsNumberAndTheBoard) {
+    backs = Pictures(6);
+    deckIndex = 3;
+    editor->Grid->Selection = {0};
+    editor->Button3Click();
+    EXPECT_EQ(deckIndex, 3);
+    EXPECT_EQ(backTiles, 0);
+    EXPECT_EQ(boardRepaints, 0);
+}
+
+TEST_F(BackEditorTest, DeletingEveryPictureLeavesPlainBacks) {
+    backs = Pictures(3);
+    deckIndex = 2;
+    editor->Grid->Selection = {0, 1, 2};
+    editor->Button3Click();
+    EXPECT_TRUE(backs.IsEmpty());
+    EXPECT_EQ(deckIndex, 0);
+    EXPECT_EQ(backTiles, 1);
+}
+
+TEST_F(BackEditorTest, AddingHasNoLimit) {
+    backs = Pictures(148);
+    dialogs.AnswerPictures({PictureFile("a.png", 300, 100), PictureFile("b.jpg", 100, 300)});
+    editor->Button4Click();
+    EXPECT_EQ(backs.Count(), 150);
+    EXPECT_EQ(backs[148].size(), QSize(200, 67));
+    EXPECT_EQ(backs[149].size(), QSize(67, 200));
+    EXPECT_EQ(editor->Grid->PB->height(), 50 * 205 + 10);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(editor->Changed);
+    EXPECT_EQ(boardRepaints, 0);
+}
+
+TEST_F(BackEditorTest, ADamagedFileEndsAddingAndIsReported) {
+    const QString damaged = DamagedFile("kaputt.bmp");
+    dialogs.AnswerPictures({PictureFile("a.png"), damaged, PictureFile("c.png")});
+    editor->Button4Click();
+    EXPECT_EQ(backs.Count(), 1);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(damaged));
+    EXPECT_TRUE(editor->Changed);
+    EXPECT_TRUE(editor->Pan1->isVisible());
+}
+
+TEST_F(BackEditorTest, AutoSaveWritesAnExistingDeckFileWithoutAnyDialog) {
+    WritePictureList(deckFile, Pictures(1));
+    backs = Pictures(4);
+    editor->Button3Click(); // nothing selected, still a change
+    editor->close();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.fileRequests.empty());
+    EXPECT_EQ(StoredCount(deckFile), 4);
+    EXPECT_FALSE(editor->Changed);
+}
+
+TEST_F(BackEditorTest, AutoSaveWithAMissingDeckFileOpensTheSaveDialog) {
+    backs = Pictures(2);
+    editor->Changed = true;
+    dialogs.AnswerFile(std::nullopt); // cancelled: nothing stored, still changed
+    editor->close();
+    EXPECT_TRUE(editor->Changed);
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].name, "DeckImg.lst");
+    EXPECT_EQ(dialogs.fileRequests[0].folder, dir.path());
+    EXPECT_FALSE(QFileInfo::exists(deckFile));
+
+    const QString chosen = Path("Rueckseiten.lst");
+    editor->show();
+    dialogs.AnswerFile(chosen);
+    editor->close();
+    EXPECT_EQ(deckFile, chosen);
+    EXPECT_EQ(StoredCount(chosen), 2);
+}
+
+TEST_F(BackEditorTest, ChoosingAnExistingFileAsksUnlessItIsTheDeckFile) {
+    backs = Pictures(3);
+    editor->CB_Auto->setChecked(false);
+    const QString other = Path("andere.lst");
+    WritePictureList(other, Pictures(1));
+    // An existing file whose name differs from the deck file's only in letter case counts as
+    // the deck file: no question.
+    const QString sameInOtherCase = Path("DECKIMG.LST");
+    WritePictureList(sameInOtherCase, Pictures(1));
+    editor->Changed = true;
+    dialogs.AnswerMessage(mbYes); // store now?
+    dialogs.AnswerFile(sameInOtherCase);
+    editor->close();
+    EXPECT_EQ(dialogs.Texts(), QStringList{StoreQuestion});
+    EXPECT_FALSE(editor->Changed);
+    EXPECT_EQ(StoredCount(sameInOtherCase), 3);
+
+    // Another existing file asks; No shows the dialog again; Cancel keeps Changed.
+    dialogs.messages.clear();
+    editor->show();
+    editor->Changed = true;
+    dialogs.AnswerMessage(mbYes);
+    dialogs.AnswerFile(other);
+    dialogs.AnswerMessage(mbNo);
+    dialogs.AnswerFile(std::nullopt);
+    editor->close();
+    EXPECT_EQ(dialogs.Texts(), (QStringList{StoreQuestion, OverwriteQuestion(other)}));
+    EXPECT_EQ(dialogs.messages[1].kind, MsgKind::Warning);
+    EXPECT_TRUE(editor->Changed);
+    EXPECT_EQ(StoredCount(other), 1);
+
+    // Yes overwrites it and makes it the deck file.
+    dialogs.messages.clear();
+    editor->show();
+    dialogs.AnswerMessage(mbYes);
+    dialogs.AnswerFile(other);
+    dialogs.AnswerMessage(mbYes);
+    editor->close();
+    EXPECT_EQ(deckFile, other);
+    EXPECT_EQ(StoredCount(other), 3);
+}
+
+TEST_F(BackEditorTest, ClosingWithNoStoresNothingAndAsksAgain) {
+    backs = Pictures(2);
+    editor->CB_Auto->setChecked(false);
+    editor->Changed = true;
+    for (int round = 0; round < 2; ++round) {
+        editor->show();
+        dialogs.AnswerMessage(mbNo);
+        editor->close();
+    }
+    EXPECT_EQ(dialogs.Texts(), (QStringList{StoreQuestion, StoreQuestion}));
+    EXPECT_TRUE(editor->Changed);
+    EXPECT_FALSE(QFileInfo::exists(deckFile));
+}
+
+TEST_F(BackEditorTest, CommandRowMatchesItsLayout) {
+    EXPECT_EQ(editor->Button3->geometry(), QRect(5, 5, 75, 25));
+    EXPECT_EQ(editor->Button4->geometry(), QRect(85, 5, 75, 25));
+    EXPECT_EQ(editor->Button2->geometry(), QRect(165, 5, 75, 25));
+    EXPECT_EQ(editor->CB_Auto->geometry(), QRect(260, 10, 97, 17));
+    EXPECT_EQ(editor->Button1->geometry(), QRect(572, 5, 75, 25));
+    EXPECT_EQ(editor->CB_Auto->text(), "A&utospeichern");
+    EXPECT_TRUE(editor->CB_Auto->isChecked());
+    EXPECT_EQ(editor->windowTitle(), "neues Deckblatt auswählen");
+}
+
+} // namespace

@@ -1,0 +1,233 @@
+#include "BevelPanel.h"
+#include "EditorFixture.h"
+#include "Spiel_U.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QtEndian>
+#include <memory>
+
+namespace {
+
+const QString SaveQuestion =
+    QStringLiteral("Sie haben die Spielbilder geändert,\nWollen Sie speichern?");
+
+QString OverwriteQuestion(const QString& path) {
+    return "Soll die Datei '" + path + "' überschrieben werden?";
+}
+
+class FaceListStoreTest : public ::testing::Test, public EditorFixture {
+protected:
+    void SetUp() override {
+        editor = std::make_unique<TSpielkarten>(Links(), dialogs, random, [] { return 36000000u; });
+        editor->show();
+    }
+
+    void WriteList(const QString& path, int count) { WritePictureList(path, Pictures(count)); }
+
+    std::unique_ptr<TSpielkarten> editor;
+};
+
+TEST_F(FaceListStoreTest, SavingToANewFileAsksNothing) {
+    faces = Pictures(3);
+    editor->Changed = true;
+    const QString target = Path("neu.lst");
+    dialogs.AnswerFile(target);
+    editor->Button5Click();
+
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(spielFile, target);
+    EXPECT_FALSE(editor->Changed);
+    EXPECT_EQ(faceUpRedraws, 1);
+    PictureList back;
+    ReadPictureList(target, back, NoRecordLimit);
+    EXPECT_EQ(back.Count(), 3);
+    // The dialog starts in the folder of the current list, with the one list type.
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].folder, dir.path());
+    ASSERT_EQ(dialogs.fileRequests[0].filters.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].filters[0].description, "Spielbilderliste");
+    EXPECT_EQ(dialogs.fileRequests[0].filters[0].pattern, "*.LST");
+    EXPECT_EQ(dialogs.fileRequests[0].defaultExt, "LST");
+}
+
+TEST_F(FaceListStoreTest, SavingOverAnExistingFileAsksAlsoForTheCurrentOne) {
+    faces = Pictures(2);
+    WriteList(spielFile, 5);
+    dialogs.AnswerFile(spielFile);
+    dialogs.AnswerMessage(mbYes);
+    editor->Button5Click();
+    EXPECT_EQ(dialogs.Texts(), QStringList{OverwriteQuestion(spielFile)});
+    EXPECT_EQ(dialogs.messages[0].kind, MsgKind::Warning);
+    PictureList back;
+    ReadPictureList(spielFile, back, NoRecordLimit);
+    EXPECT_EQ(back.Count(), 2);
+    // The next save dialog starts with the name chosen last.
+    dialogs.AnswerFile(std::nullopt);
+    editor->Button5Click();
+    EXPECT_EQ(dialogs.fileRequests.back().name, "Buchstaben.lst");
+}
+
+TEST_F(FaceListStoreTest, NoToOverwritingShowsTheDialogAgainAndCancelLeavesAll) {
+    faces = Pictures(2);
+    editor->Changed = true;
+    const QString other = Path("andere.lst");
+    WriteList(other, 4);
+    const QByteArray before = Bytes(other);
+    const QString path = spielFile;
+    dialogs.AnswerFile(other);
+    dialogs.AnswerMessage(mbNo);
+    dialogs.AnswerFile(std::nullopt);
+    editor->Button5Click();
+
+    EXPECT_EQ(dialogs.fileRequests.size(), 2u);
+    EXPECT_EQ(spielFile, path);
+    EXPECT_TRUE(editor->Changed);
+    EXPECT_EQ(faces.Count(), 2);
+    EXPECT_EQ(Bytes(other), before);
+    EXPECT_EQ(faceUpRedraws, 0);
+}
+
+TEST_F(FaceListStoreTest, AFileThatCannotBeCreatedIsReportedAndChangesNothing) {
+    faces = Pictures(2);
+    editor->Changed = true;
+    const QString target = Path("fehlt/neu.lst"); // the folder does not exist
+    dialogs.AnswerFile(target);
+    editor->Button5Click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, MsgKind::Error);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(target));
+    EXPECT_TRUE(editor->Changed);
+    EXPECT_EQ(spielFile, target);
+    EXPECT_EQ(faceUpRedraws, 0);
+}
+
+TEST_F(FaceListStoreTest, AFailedWriteKeepsTheOldFileAndIsReported) {
+    // A picture without pixels cannot be encoded: the write fails after the file was created.
+    WriteList(spielFile, 4);
+    const QByteArray before = Bytes(spielFile);
+    faces = Pictures(2);
+    faces.Append(QImage(70000, 1, QImage::Format_RGB32)); // wider than JPEG allows
+    editor->Changed = true;
+    dialogs.AnswerFile(spielFile);
+    dialogs.AnswerMessage(mbYes);
+    editor->Button5Click();
+
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].kind, MsgKind::Error);
+    EXPECT_EQ(Bytes(spielFile), before);
+    EXPECT_FALSE(editor->Changed); // cleared all the same; the failure was shown
+    EXPECT_EQ(faceUpRedraws, 1);
+    EXPECT_TRUE(editor->Pan1->isVisible());
+}
+
+TEST_F(FaceListStoreTest, LoadingFewerPicturesThanPairsWarnsAndKeepsTheGame) {
+    const QString list = Path("dreissig.lst");
+    WriteList(list, 30);
+    faces = Pictures(3);
+    cardCount = 100;
+    editor->Grid->Selection = {2};
+    dialogs.AnswerFile(list);
+    editor->Button6Click();
+
+    EXPECT_EQ(faces.Count(), 30);
+    EXPECT_EQ(spielFile, list);
+    EXPECT_FALSE(editor->Changed);
+    EXPECT_EQ(editor->LAnz->text(), "30");
+    EXPECT_TRUE(editor->Grid->Selection.empty());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, MsgKind::Warning);
+    EXPECT_TRUE(dialogs.messages[0].text.endsWith("kleiner 30."));
+    EXPECT_EQ(faceUpRedraws, 1);
+    EXPECT_EQ(editor->Grid->PB->height(), 10 * 205 + 10);
+}
+
+TEST_F(FaceListStoreTest, ADamagedListKeepsThePicturesBeforeTheDamage) {
+    const QString list = Path("kaputt.lst");
+    WriteList(list, 6);
+    // Cut inside the fourth record.
+    QByteArray bytes = Bytes(list);
+    qint64 offset = 4;
+    for (int i = 0; i < 3; ++i)
+        offset += 4 + qFromLittleEndian<qint32>(bytes.constData() + offset);
+    QFile file(list);
+    ASSERT_TRUE(file.resize(offset + 10));
+    cardCount = 20;
+    dialogs.AnswerFile(list);
+    editor->Button6Click();
+
+    EXPECT_EQ(faces.Count(), 3);
+    EXPECT_EQ(editor->LAnz->text(), "6"); // the count the file claims
+    EXPECT_EQ(dialogs.Texts(),
+              (QStringList{"Sie haben zu wenig Bilder für Ihre Spielekarten, es werden einige\n"
+                           "Spielkarten ohne Bilder dargestellt!\n"
+                           "Empfehlung: Wählen Sie eine Spielkartenanzahl kleiner 3.",
+                           "Die Datei " + list +
+                               " ist beschädigt oder sie ist keine gültige Bilderliste!"}));
+    EXPECT_TRUE(editor->Pan1->isVisible());
+}
+
+TEST_F(FaceListStoreTest, ANegativeCountReadsAsADamagedList) {
+    const QString list = Path("negativ.lst");
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromHex("feffffff"));
+    file.close();
+    cardCount = 0;
+    dialogs.AnswerFile(list);
+    editor->Button6Click();
+    EXPECT_EQ(dialogs.Texts(),
+              QStringList{"Die Datei " + list +
+                          " ist beschädigt oder sie ist keine gültige Bilderliste!"});
+    EXPECT_EQ(faces.Count(), 0);
+}
+
+TEST_F(FaceListStoreTest, AListThatCannotBeOpenedLeavesTheListEmpty) {
+    faces = Pictures(4);
+    const QString missing = Path("weg.lst");
+    dialogs.AnswerFile(missing);
+    editor->Button6Click();
+    EXPECT_EQ(dialogs.Texts(),
+              QStringList{"Die Datei " + missing + " konnte nicht gefunden werden!"});
+    EXPECT_EQ(faces.Count(), 0);
+    EXPECT_EQ(spielFile, missing);
+    EXPECT_EQ(editor->LAnz->text(), "0");
+}
+
+TEST_F(FaceListStoreTest, CancellingTheOpenDialogAfterNoClearsChangedOnly) {
+    faces = Pictures(4);
+    editor->Changed = true;
+    dialogs.AnswerMessage(mbNo);
+    dialogs.AnswerFile(std::nullopt);
+    editor->Button6Click();
+    EXPECT_EQ(faces.Count(), 4);
+    EXPECT_FALSE(editor->Changed);
+    EXPECT_EQ(dialogs.Texts(), QStringList{SaveQuestion});
+
+    editor->Changed = true;
+    dialogs.AnswerMessage(mbCancel);
+    editor->Button6Click();
+    EXPECT_TRUE(editor->Changed);
+}
+
+TEST_F(FaceListStoreTest, LoadingStopsAt100Pictures) {
+    const QString list = Path("gross.lst");
+    WriteList(list, 103);
+    dialogs.AnswerFile(list);
+    editor->Button6Click();
+    EXPECT_EQ(faces.Count(), 100);
+    EXPECT_EQ(editor->LAnz->text(), "100");
+}
+
+TEST_F(FaceListStoreTest, ClosingWithYesStores) {
+    faces = Pictures(2);
+    editor->Changed = true;
+    const QString target = Path("beim_schliessen.lst");
+    dialogs.AnswerMessage(mbYes);
+    dialogs.AnswerFile(target);
+    editor->close();
+    EXPECT_FALSE(editor->Changed);
+    EXPECT_TRUE(QFileInfo(target).isFile());
+}
+
+} // namespace
