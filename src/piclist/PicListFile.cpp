@@ -107,7 +107,7 @@ int PicListReader::ReadCount(int recordLimit) {
     return count;
 }
 
-QImage PicListReader::ReadRecord() {
+QByteArray PicListReader::ReadRecordBytes() {
     ++recordNumber_;
     const QString& path = file_.fileName();
 
@@ -131,14 +131,23 @@ QImage PicListReader::ReadRecord() {
     QByteArray jpeg(size, Qt::Uninitialized);
     if (file_.read(jpeg.data(), size) != size)
         ThrowReadError(path, QStringLiteral("Die Datei endet in Bild %1.").arg(recordNumber_));
+    return jpeg;
+}
+
+QImage PicListReader::DecodeRecord(const QByteArray& jpeg, int number) const {
     try {
         return DecodeJpeg(jpeg.constData(), static_cast<std::size_t>(jpeg.size()));
     } catch (const EJPEG& error) {
         throw EJPEG(QStringLiteral("Bild %1 in %2: %3")
-                        .arg(recordNumber_)
-                        .arg(Shown(path), QString::fromStdString(error.what()))
+                        .arg(number)
+                        .arg(Shown(file_.fileName()), QString::fromStdString(error.what()))
                         .toStdString());
     }
+}
+
+QImage PicListReader::ReadRecord() {
+    const QByteArray jpeg = ReadRecordBytes();
+    return DecodeRecord(jpeg, recordNumber_);
 }
 
 void ReadPictureList(const QString& path, PictureList& target, int recordLimit,

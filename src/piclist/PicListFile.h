@@ -36,6 +36,13 @@ public:
     // The count as the file holds it, negative values included; EReadError as ReadCount.
     qint32 ReadStoredCount();
 
+    // Reads the next record's JPEG bytes without decoding them (for decoding elsewhere, e.g. on
+    // worker threads). EReadError as ReadRecord.
+    QByteArray ReadRecordBytes();
+
+    // Decodes bytes of record number as ReadRecord does, with the same error text.
+    QImage DecodeRecord(const QByteArray& jpeg, int number) const;
+
     // Reads and decodes the next record. EReadError when the file ends early or the size is
     // negative or larger than what is left of the file; EJPEG when the bytes do not decode.
     QImage ReadRecord();
