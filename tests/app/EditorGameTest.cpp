@@ -68,6 +68,30 @@ TEST_F(EditorGameTest, DeletingFacePicturesRedrawsTheOpenCardsWithTheMovedPictur
     EXPECT_EQ(dialogs.Texts(), QStringList{});
 }
 
+TEST_F(EditorGameTest, ShufflingRedrawsTheFoundPlacesWithTheirNewPictures) {
+    const auto& cards = main->Game.Cards;
+    int a = -1, b = -1;
+    for (int p = 0; p < 20 && b < 0; ++p)
+        for (int q = p + 1; q < 20 && b < 0; ++q)
+            if (cards[p] == cards[q])
+                a = p, b = q;
+    ASSERT_GE(b, 0);
+    main->Game.HoverPlace = a;
+    main->Game.PBMouseUp(MouseButton::Left);
+    main->Game.HoverPlace = b;
+    main->Game.PBMouseUp(MouseButton::Left);
+    ASSERT_EQ(main->Game.Cards[a], -1); // found
+    const int face = main->Game.DealtFaces[a];
+    const QRgb before = FaceColour(face);
+    ASSERT_TRUE(Near(PlaceColour(a), before));
+
+    main->Spielkartenmischen1Click();
+    const QRgb after = FaceColour(face);
+    ASSERT_FALSE(Near(after, before)) << "the shuffle left the pair's picture in place";
+    EXPECT_TRUE(Near(PlaceColour(a), after));
+    EXPECT_TRUE(Near(PlaceColour(b), after));
+}
+
 TEST_F(EditorGameTest, ChoosingABackRepaintsEveryFaceDownCard) {
     ASSERT_TRUE(Near(PlaceColour(5), qRgb(0, 0, 255)));
     TDeckkarten& editor = program->Deckkarten();

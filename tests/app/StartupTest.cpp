@@ -10,6 +10,20 @@ namespace {
 
 class StartupTest : public ::testing::Test, public AppFixture {};
 
+// The start-up window, recording every status text and bar position in order.
+class RecordingSplash : public TSplash {
+public:
+    void SetStatus(const QString& text) override {
+        steps << "status " + text;
+        TSplash::SetStatus(text);
+    }
+    void SetPosition(int position) override {
+        steps << QString::number(position);
+        TSplash::SetPosition(position);
+    }
+    QStringList steps;
+};
+
 TEST_F(StartupTest, BothListsPresentFillTheBarAndDealTheDefaultGame) {
     WriteList("DeckImg.lst", 3);
     WriteList("Buchstaben.lst", 12);
@@ -25,6 +39,32 @@ TEST_F(StartupTest, BothListsPresentFillTheBarAndDealTheDefaultGame) {
     EXPECT_TRUE(main.Automischen1->isChecked());
     EXPECT_TRUE(main.N201->isChecked());
     EXPECT_FALSE(program->Splash().isVisible());
+}
+
+TEST_F(StartupTest, StatusTextsAndBarPositionsOfTheWholeSequence) {
+    WriteList("DeckImg.lst", 3);
+    WriteList("Buchstaben.lst", 4);
+    TAP& main = Start().Main();
+    main.FacePictures.Clear();
+    RecordingSplash splash;
+    RunStartup(splash, main, program->Deckkarten(), dialogs);
+
+    QStringList expected{"status Lese Einstellungen ..."};
+    for (int position = 1; position <= 12; ++position)
+        expected << QString::number(position);
+    // 45 steps over the records from where the bar stands: 15 per back picture, then 11.25
+    // per face picture from 57 (an exact half goes to the even neighbour: 22.5 gives 22).
+    expected << "status Lese Bilder für Deckblatt ..."
+             << "27"
+             << "42"
+             << "57"
+             << "status Lese Bilder für Spiel ..."
+             << "68"
+             << "79"
+             << "91"
+             << "102";
+    EXPECT_EQ(splash.steps, expected);
+    EXPECT_EQ(splash.PB->value(), 100);
 }
 
 TEST_F(StartupTest, MissingDeckListIsReportedWithoutExclamationAndFacesStillLoad) {
@@ -133,6 +173,24 @@ TEST_F(StartupTest, SettingsComeBackAtTheNextStart) {
     EXPECT_TRUE(ini.contains("Anzahl Karten=40\r\n"));
     EXPECT_TRUE(ini.contains("DeckAutoSave=0\r\n"));
     EXPECT_TRUE(ini.contains("Deckblatt=0\r\n"));
+}
+
+TEST_F(StartupTest, EveryKeyWithAValueOtherThanItsDefaultIsWrittenBackAsRead) {
+    const QByteArray ini = "[Einstellungen]\r\n"
+                           "DeckFile=Rueck.lst\r\n"
+                           "SpielFile=Bilder.lst\r\n"
+                           "Deckblatt=1\r\n"
+                           "Anzahl Karten=40\r\n"
+                           "Anzahl Spieler=2\r\n"
+                           "Karten entfernen=1\r\n"
+                           "Automischen=0\r\n"
+                           "DeckAutoSave=0\r\n";
+    WriteIni(ini);
+    WriteList("Rueck.lst", 2);
+    WriteList("Bilder.lst", 30);
+    Start().Main().close();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.Texts().join('|').toStdString();
+    EXPECT_EQ(ReadIni(), ini);
 }
 
 TEST_F(StartupTest, UnwritableSettingsFileIsReported) {

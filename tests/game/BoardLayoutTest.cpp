@@ -32,6 +32,24 @@ TEST(BoardLayoutTest, TileSizeAndOriginForEachCardCountOn1024x768) {
     }
 }
 
+TEST(BoardLayoutTest, PlaceRectanglesWhereColumnAndRowDiffer) {
+    struct Case {
+        int cards, place, left, top, tile;
+    };
+    const Case cases[] = {{20, 4, 67 + 4 * 177, 1, 177},
+                          {20, 9, 67 + 4 * 177, 1 + 177, 177},
+                          {20, 19, 67 + 4 * 177, 1 + 3 * 177, 177},
+                          {40, 13, 2 + 5 * 127, 37 + 127, 127},
+                          {60, 23, 3 * 102, 48 + 2 * 102, 102},
+                          {80, 71, 70 + 88, 3 + 7 * 88, 88},
+                          {100, 37, 160 + 7 * 70, 5 + 3 * 70, 70}};
+    for (const Case& c : cases) {
+        const BoardLayout layout = BoardLayout::For(GridFor(c.cards), PaintBox1024);
+        EXPECT_EQ(layout.PlaceRect(c.place), QRect(c.left, c.top, c.tile, c.tile))
+            << c.cards << " cards, place " << c.place;
+    }
+}
+
 TEST(BoardLayoutTest, HoverBoundaries) {
     const BoardLayout layout = BoardLayout::For(GridFor(20), PaintBox1024); // 177 at (67, 1)
     const int right = 67 + 5 * 177;
@@ -67,6 +85,8 @@ TEST(BoardLayoutTest, FacePictureBoxKeepsAspectRatio) {
     EXPECT_EQ(FacePictureRect(177, false, QSize(150, 200)), QRect(23, 1, 131, 175));
     EXPECT_EQ(FacePictureRect(250, false, QSize(200, 200)), QRect(1, 1, 248, 248));
     EXPECT_EQ(FacePictureRect(250, true, QSize(200, 100)), QRect(4, 64, 242, 121));
+    // 102 / 204 * 101 = 50.5 goes to the even neighbour 50, not 51.
+    EXPECT_EQ(FacePictureRect(104, false, QSize(204, 101)).size(), QSize(102, 50));
 }
 
 TEST(BoardLayoutTest, RoundHalfEvenGoesToTheEvenNeighbour) {
