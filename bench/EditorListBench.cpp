@@ -1,0 +1,104 @@
+// Storing and loading a 100-picture list through the card-face editor's commands against the bare
+// list writer and reader: the editor's own share (progress row, grid, board redraw).
+#include "Dialogs.h"
+#include "GameLinks.h"
+#include "PicListFile.h"
+#include "PictureList.h"
+#include "Spiel_U.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Answers every file dialog with one path and every question with Yes.
+class FixedDialogs : public Dialogs {
+public:
+    explicit FixedDialogs(QString path) : path_(std::move(path)) {}
+    MsgButton Message(MsgKind kind, const QString& text, MsgButtons) override {
+        if (kind == MsgKind::Error)
+            qFatal("%s", qPrintable(text));
+        return mbYes;
+    }
+    std::optional<QString> OpenFile(const FileRequest&) override { return path_; }
+    std::optional<QString> SaveFile(const FileRequest&) override { return path_; }
+    QStringList OpenPictures(const FileRequest&) override { return {}; }
+
+private:
+    QString path_;
+};
+
+PictureList Photos(int count) {
+    PictureList pictures;
+    for (int i = 0; i < count; ++i) {
+        QImage picture(200, 150, QImage::Format_RGB32);
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x)
+                picture.setPixel(x, y, qRgb((x + i) % 256, (y * 2 + i) % 256, (x * y) % 256));
+        pictures.Append(picture);
+    }
+    return pictures;
+}
+
+struct Editor {
+    QTemporaryDir dir;
+    QString path = dir.filePath("Liste.lst");
+    PictureList faces = Photos(100);
+    PictureList backs;
+    QString spielFile = path;
+    QString deckFile;
+    int deckIndex = 0;
+    FixedDialogs dialogs{path};
+    Random random;
+    TSpielkarten window{GameLinks{faces, backs, spielFile, deckFile, deckIndex, [] { return 20; },
+                                  [] {}, [this] { faces.Clear(); }, [] {}, [] {}},
+                        dialogs, random, [] { return 1u; }};
+    Editor() {
+        window.show();
+        WritePictureList(path, faces);
+    }
+};
+
+void BM_StoreThroughEditor(benchmark::State& state) {
+    Editor editor;
+    for (auto _ : state)
+        editor.window.Button5Click();
+}
+BENCHMARK(BM_StoreThroughEditor)->Unit(benchmark::kMillisecond);
+
+void BM_StoreBare(benchmark::State& state) {
+    Editor editor;
+    for (auto _ : state)
+        WritePictureList(editor.path, editor.faces);
+}
+BENCHMARK(BM_StoreBare)->Unit(benchmark::kMillisecond);
+
+void BM_LoadThroughEditor(benchmark::State& state) {
+    Editor editor;
+    for (auto _ : state)
+        editor.window.Button6Click();
+    if (editor.faces.Count() != 100)
+        state.SkipWithError("the editor did not load the whole list");
+}
+BENCHMARK(BM_LoadThroughEditor)->Unit(benchmark::kMillisecond);
+
+void BM_LoadBare(benchmark::State& state) {
+    Editor editor;
+    for (auto _ : state) {
+        PictureList pictures;
+        ReadPictureList(editor.path, pictures, 100);
+        benchmark::DoNotOptimize(pictures);
+    }
+}
+BENCHMARK(BM_LoadBare)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
