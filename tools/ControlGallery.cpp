@@ -1,6 +1,7 @@
 // A viewing aid, not a test: renders the custom controls in their main states into PNG files
 // in the folder given as the first argument (default "gallery").
 #include "Artwork.h"
+#include "Fonts.h"
 #include "GeminoButton.h"
 #include "Label3D.h"
 #include "Panel3D.h"
@@ -10,10 +11,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cstdio>
 #include <functional>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -56,9 +60,23 @@ public:
         return control;
     }
     void Save(const QString& name) { ::Save(m_Widget, name); }
+    // Hover needs a shown button, focus an active window. With active false another window takes
+    // the activation, so presses move the focus quietly and each keeps its pressed look.
+    void Show(bool active) {
+        m_Widget.show();
+        m_Widget.activateWindow();
+        QApplication::processEvents();
+        if (!active) {
+            m_Elsewhere.resize(1, 1);
+            m_Elsewhere.show();
+            m_Elsewhere.activateWindow();
+            QApplication::processEvents();
+        }
+    }
 
 private:
     QWidget m_Widget;
+    QWidget m_Elsewhere;
     QGridLayout* m_Grid;
     int m_Columns;
     int m_Count = 0;
@@ -177,71 +195,85 @@ void PanelPictures() {
     sheet.Save("panel_pictures");
 }
 
+// One player's panels as the footer has them: the captions, and inside at the right the numbers.
+void PlayerPanels(QWidget& footer, int left, TColor colour, int numbersWidth,
+                  const QStringList& numbers) {
+    auto* names = new TPanel3D(&footer);
+    names->setGeometry(left, 2, 185, 51);
+    auto* figures = new TPanel3D(names);
+    figures->setGeometry(185 - 3 - numbersWidth, 3, numbersWidth, 45);
+    for (TPanel3D* panel : {names, figures}) {
+        panel->SetBevelOuter(TBevelCut::bvNone);
+        panel->SetTextStyle(TTextStyle::taNone);
+        panel->setFont(MakeFont("MS Sans Serif", -16, true));
+        panel->SetFontColor(colour);
+    }
+    names->SetBorderWidth(3);
+    names->SetAlignmentHorz(TAlignment::taLeftJustify);
+    names->SetText({"Versuche:", "gefunden:"});
+    figures->SetAlignmentHorz(TAlignment::taRightJustify);
+    figures->SetText(numbers);
+}
+
+// The main window's footer in a two-player game, the left player to move, the winner marker
+// beside the left panel and the menu button in the middle.
+void Footer() {
+    QWidget footer;
+    footer.resize(760, 55);
+    QPalette black = footer.palette();
+    black.setColor(QPalette::Window, Qt::black);
+    footer.setPalette(black);
+    footer.setAutoFillBackground(true);
+    PlayerPanels(footer, 2, RGBColor(64, 159, 255), 96, {"3", "4 von 10"});
+    PlayerPanels(footer, 760 - 2 - 185, RGBColor(128, 128, 128), 93, {"7", "2 von 10"});
+    auto* marker = new QLabel(&footer);
+    marker->setGeometry(187, 2, 50, 51);
+    marker->setAlignment(Qt::AlignCenter);
+    marker->setPixmap(QPixmap::fromImage(Artwork::WinnerIcon()));
+    auto* menu = new TGeminoButton(&footer);
+    menu->setGeometry((760 - 80) / 2, 12, 80, 30);
+    menu->setFont(MakeFont("MS Sans Serif", -16, true));
+    menu->SetFontColor(RGBColor(255, 255, 170));
+    menu->SetCaption("&Menü");
+    footer.grab().save(QDir(g_Folder).filePath("window_footer.png"));
+}
+
+// A panel of the start-up window: no outer bevel, bold text in the family and height given.
+TPanel3D* SplashPanel(QVBoxLayout* column, int height, int fontHeight, const QString& line) {
+    auto* panel = new TPanel3D;
+    panel->setFixedSize(281, height);
+    panel->SetBevelOuter(TBevelCut::bvNone);
+    panel->setFont(MakeFont("Arial Rounded MT Bold", fontHeight, true));
+    panel->SetText({line});
+    column->addWidget(panel);
+    return panel;
+}
+
 // The footer, the start-up window and the about box as their windows configure them.
 void WindowLooks() {
-    QWidget footer;
-    footer.resize(500, 51);
-    auto* row = new QHBoxLayout(&footer);
-    row->setContentsMargins(0, 0, 0, 0);
-    const std::pair<TColor, QString> players[] = {{0x00FF9F40, "Versuche:"},
-                                                  {0x008282FF, "gefunden:"}};
-    for (const auto& [colour, text] : players) {
-        auto* outer = new TPanel3D;
-        outer->setFixedSize(185, 51);
-        outer->SetAlignmentHorz(TAlignment::taLeftJustify);
-        outer->SetBorderWidth(3);
-        outer->SetTextStyle(TTextStyle::taNone);
-        outer->setFont(MakeFont("MS Sans Serif", -16, true));
-        outer->SetFontColor(colour);
-        outer->SetText({text});
-        auto* inner = new TPanel3D(outer);
-        inner->setFixedWidth(60);
-        inner->SetAlignmentHorz(TAlignment::taRightJustify);
-        inner->SetTextStyle(TTextStyle::taNone);
-        inner->SetText({"12"});
-        auto* place = new QHBoxLayout(outer);
-        place->setContentsMargins(0, 0, 0, 0);
-        place->addStretch();
-        place->addWidget(inner);
-        row->addWidget(outer);
-        row->addStretch();
-    }
-    Save(footer, "window_footer");
+    Footer();
 
     QWidget splash;
     auto* column = new QVBoxLayout(&splash);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* title = new TPanel3D;
-    title->setFixedSize(281, 50);
-    title->setFont(MakeFont("Arial Rounded MT Bold", -19, true));
+    auto* title = SplashPanel(column, 50, -19, "Gemino");
     title->SetFontColor(clRed);
-    title->SetText({"Gemino"});
     title->SetTextScale(true);
     title->SetTextShadowWidth(3);
     title->SetTextStyle(TTextStyle::taInner);
-    auto* slogan = new TPanel3D;
-    slogan->setFixedSize(281, 30);
+    auto* slogan = SplashPanel(column, 30, -16, "das Spiel zum denken ...    ");
     slogan->SetAlignmentHorz(TAlignment::taRightJustify);
-    slogan->setFont(MakeFont("Arial Rounded MT Bold", -16, true));
-    slogan->SetText({"das Spiel zum denken ...    "});
     slogan->SetTextShadowColor(clWhite);
-    auto* picture = new TPanel3D;
-    picture->setFixedSize(281, 199);
+    auto* picture = SplashPanel(column, 199, -16, "");
     picture->SetBevelInner(TBevelCut::bvLowered);
     picture->SetBevelWidth(5);
     picture->SetBorderWidth(10);
     picture->SetPicture(Artwork::SplashPicture());
-    picture->SetText({""});
-    picture->SetTextScale(true);
-    for (TPanel3D* panel : {title, slogan, picture}) {
-        panel->SetBevelOuter(TBevelCut::bvNone);
-        column->addWidget(panel);
-    }
     Save(splash, "window_splash");
 
     TPanel3D about;
-    about.resize(489, 400);
+    about.resize(489, 401);
     about.SetAlignmentHorz(TAlignment::taLeftJustify);
     about.SetAlignmentVert(TAlignmentVert::taBottomJustify);
     about.SetBevelInner(TBevelCut::bvLowered);
@@ -251,32 +283,28 @@ void WindowLooks() {
     about.SetPicture(Artwork::StoneTexture());
     about.SetPictureAll(true);
     about.SetPictureDock(true);
-    about.SetText({"", "\tKontakt: Gemino-Team", "\tPostfach 1, 12345 Musterstadt", ""});
+    about.SetText(
+        {"", "\temail:\t\t\tgemino@example.org", "\tInternet:\t\t\twww.example.org/gemino", ""});
     about.SetTextShadowColor(clWhite);
-    auto* stack = new QVBoxLayout(&about);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
-    auto* logo = new TPanel3D;
-    logo->setFixedSize(253, 173);
-    logo->SetBevelOuter(TBevelCut::bvNone);
-    logo->SetPicture(Artwork::Logo());
-    logo->SetPictureCenter(true);
-    logo->SetText({""});
-    stack->addWidget(logo, 0, Qt::AlignHCenter);
-    const std::pair<QString, int> lines[] = {{"Gemino", -48}, {"Version 1.0.0.1", -19}};
-    for (const auto& [caption, height] : lines) {
-        auto* label = new TLabel3D;
-        label->setFixedHeight(height == -48 ? 94 : 32);
+    auto* logo = new QLabel(&about);
+    logo->setGeometry(14, 14, 461, 183);
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setPixmap(QPixmap::fromImage(Artwork::Logo()));
+    const std::tuple<QString, int, int> lines[] = {{"Gemino", 94, -48},
+                                                   {"Version:   1.0.0.1", 32, -19}};
+    int top = 197;
+    for (const auto& [caption, height, fontHeight] : lines) {
+        auto* label = new TLabel3D(&about);
+        label->setGeometry(14, top, 461, height);
         label->SetAlignment(TAlignment::taCenter);
         label->SetLayout(TTextLayout::tlCenter);
         label->SetTextStyle(TTextStyle::taOuter);
         label->SetTransparent(true);
-        label->setFont(MakeFont("Arial Black", height, true));
+        label->setFont(MakeFont("Arial Black", fontHeight, true));
         label->SetFontColor(clRed);
         label->SetCaption(caption);
-        stack->addWidget(label);
+        top += height;
     }
-    stack->addStretch();
     about.grab().save(QDir(g_Folder).filePath("window_about.png"));
 }
 
@@ -331,28 +359,6 @@ void Labels() {
     lines->SetTextScale(true);
     lines->SetAlignment(TAlignment::taCenter);
     sheet.Save("label_styles");
-
-    // Transparent labels over a tiled picture.
-    TPanel3D ground;
-    ground.resize(360, 130);
-    ground.SetPicture(Artwork::StoneTexture());
-    ground.SetPictureDock(true);
-    ground.SetText({""});
-    const TLabelBorderStyle over[] = {TLabelBorderStyle::sbsFrame, TLabelBorderStyle::sbsLowered,
-                                      TLabelBorderStyle::sbsBorder};
-    for (int i = 0; i < 3; ++i) {
-        auto* label = new TLabel3D(&ground);
-        label->setGeometry(10, 10 + 38 * i, 340, 34);
-        label->setFont(MakeFont("Arial Black", -19, true));
-        label->SetFontColor(clRed);
-        label->SetCaption("Version 1.0.0.1");
-        label->SetAlignment(TAlignment::taCenter);
-        label->SetLayout(TTextLayout::tlCenter);
-        label->SetTextStyle(TTextStyle::taOuter);
-        label->SetTransparent(true);
-        label->SetBorderStyle(over[i]);
-    }
-    ground.grab().save(QDir(g_Folder).filePath("label_transparent.png"));
 }
 
 QImage ButtonFace(QColor top, QColor face, QColor bottom) {
@@ -364,13 +370,35 @@ QImage ButtonFace(QColor top, QColor face, QColor bottom) {
     return image;
 }
 
+// A button whose pointer stands where the sample puts it, so hover and pressed looks show.
+class PointedButton : public TGeminoButton {
+public:
+    using TGeminoButton::TGeminoButton;
+    void PointAt(QPoint at) {
+        pointer_ = at;
+        UpdateHover();
+    }
+    void PressAt(QPoint at) {
+        PointAt(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(this, &press);
+    }
+
+protected:
+    QPoint PointerPos() const override { return mapToGlobal(pointer_); }
+
+private:
+    QPoint pointer_{-100, -100};
+};
+
 void Buttons() {
     Sheet sheet(4);
     const QImage normal = ButtonFace(Qt::white, QColor(192, 192, 192), Qt::darkGray);
     const QImage hover = ButtonFace(Qt::white, QColor(255, 230, 160), Qt::darkGray);
     const QImage pressed = ButtonFace(Qt::darkGray, QColor(170, 170, 170), Qt::white);
-    const auto add = [&](const QString& title) {
-        auto* button = sheet.Add<TGeminoButton>(title, {100, 32});
+    const auto add = [&](const QString& title, Sheet& on) {
+        auto* button = on.Add<PointedButton>(title, {100, 32});
         button->SetButtNormal(normal);
         button->SetButtMarkiert(hover);
         button->SetButtGedrueckt(pressed);
@@ -378,13 +406,66 @@ void Buttons() {
         button->SetCaption("&Menü");
         return button;
     };
-    add("normal");
-    auto* down = add("switch, Down");
+    const QPoint centre(50, 16);
+    add("normal", sheet);
+    auto* hovered = add("hover", sheet);
+    auto* pressedButton = add("pressed", sheet);
+    auto* down = add("switch, Down", sheet);
     down->SetButtTyp(TButtTyp::Schalter);
     down->SetDown(true);
-    add("disabled")->setEnabled(false);
-    add("taOuter")->SetTextStyle(TTextStyle::taOuter);
+    add("disabled", sheet)->setEnabled(false);
+    add("taOuter", sheet)->SetTextStyle(TTextStyle::taOuter);
+
+    // A round button: only the black pixels of its mask react to the pointer.
+    QImage mask(100, 32, QImage::Format_RGB32);
+    mask.fill(Qt::white);
+    {
+        QPainter painter(&mask);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(mask.rect());
+    }
+    auto* onMask = add("mask, pointer on it", sheet);
+    auto* offMask = add("mask, pointer in a corner", sheet);
+    for (PointedButton* round : {onMask, offMask})
+        round->SetButtMaske(mask);
+
+    // The footer's menu button: light yellow text, black text on light yellow under the pointer.
+    QImage lightYellow(1, 1, QImage::Format_RGB32);
+    lightYellow.fill(QColor(255, 255, 170));
+    std::vector<PointedButton*> menus;
+    for (const char* state : {"menu button", "menu button, hover", "menu button, pressed"}) {
+        auto* menu = sheet.Add<PointedButton>(state, {80, 30});
+        menu->SetColor(clBlack);
+        menu->SetButtMarkiert(lightYellow);
+        menu->SetButtGedrueckt(lightYellow);
+        menu->setFont(MakeFont("MS Sans Serif", -16, true));
+        menu->SetFontColor(RGBColor(255, 255, 170));
+        menu->SetCaption("&Menü");
+        menus.push_back(menu);
+    }
+
+    sheet.Show(false);
+    hovered->PointAt(centre);
+    pressedButton->PressAt(centre);
+    onMask->PointAt(centre);
+    offMask->PointAt({3, 3});
+    menus[1]->PointAt({40, 15});
+    menus[2]->PressAt({40, 15});
     sheet.Save("button_states");
+
+    // Focus needs a shown, active window of its own (a press above took the other's focus),
+    // and one window focuses one button.
+    for (const bool showFocus : {false, true}) {
+        Sheet focusSheet(1);
+        auto* focused = add(
+            showFocus ? "focus, ButtShowFocus, TextShowFocus" : "focus, TextShowFocus", focusSheet);
+        focused->SetButtShowFocus(showFocus);
+        focused->SetTextShowFocus(true);
+        focusSheet.Show(true);
+        focused->setFocus();
+        focusSheet.Save(showFocus ? "button_focus_bitmap" : "button_focus_text");
+    }
 }
 
 } // namespace
@@ -393,6 +474,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The program's stand-ins for the fonts the windows name, so the samples look as in the game.
+    InstallFontSubstitutes();
     g_Folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery");
     if (!QDir().mkpath(g_Folder)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(g_Folder));

@@ -1,13 +1,16 @@
+// The about box: its panels and labels, the version text, and closing on a left click.
 #include "Info_Form.h"
 
 #include "Artwork.h"
 #include "Label3D.h"
 #include "Panel3D.h"
 
+#include <QApplication>
 #include <QBitmap>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScreen>
 
 namespace {
@@ -87,10 +90,22 @@ TInfo::TInfo(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
 
 void TInfo::TextClick() {
     hide();
+    // Also when the box does not know yet that the click gave it the keyboard: the window
+    // system reports the activation after the click that closes it.
+    if (keyboardBefore_ && keyboardBefore_->isVisible() && !keyboardBefore_->isMinimized())
+        keyboardBefore_->activateWindow();
+}
+
+void TInfo::showEvent(QShowEvent* event) {
+    if (QWidget* active = QApplication::activeWindow(); active != this)
+        keyboardBefore_ = active;
+    QWidget::showEvent(event);
 }
 
 bool TInfo::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease)
+    // Only a left click closes the box.
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         TextClick();
     return QWidget::eventFilter(watched, event);
 }

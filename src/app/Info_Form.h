@@ -1,6 +1,7 @@
 // The about box: title, version and contact lines on a stone background; a click closes it.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -16,7 +17,7 @@ class TInfo : public QWidget {
 public:
     explicit TInfo(QWidget* parent = nullptr);
 
-    // Hides the box.
+    // Hides the box and gives the keyboard back to the window that had it before the box showed.
     void TextClick();
 
     TPanel3D* Text;
@@ -26,4 +27,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Without a window manager nobody hands the keyboard back when the box goes.
+    QPointer<QWidget> keyboardBefore_;
 };

@@ -30,8 +30,12 @@ void ClearOwnColor(QWidget& control, QPalette::ColorRole role) {
 
 } // namespace
 
+QColor ActiveColor(const QWidget& control, QPalette::ColorRole role) {
+    return control.palette().color(QPalette::Active, role);
+}
+
 TColor ControlColor::Color() const {
-    return parentColor_ ? TColorFrom(owner_.palette().color(QPalette::Window)) : color_;
+    return parentColor_ ? TColorFrom(ActiveColor(owner_, QPalette::Window)) : color_;
 }
 
 void ControlColor::SetColor(TColor value) {
@@ -49,7 +53,7 @@ void ControlColor::SetParentColor(bool value) {
 }
 
 TColor ControlColor::FontColor() const {
-    return TColorFrom(owner_.palette().color(QPalette::WindowText));
+    return TColorFrom(ActiveColor(owner_, QPalette::WindowText));
 }
 
 void ControlColor::SetFontColor(TColor value) {

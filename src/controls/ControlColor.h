@@ -5,7 +5,14 @@
 
 #include "Colors.h"
 
+#include <QColor>
+#include <QPalette>
+
 class QWidget;
+
+// A colour of the control as its properties hold it: the same whether the control is enabled,
+// disabled or in an inactive window (the palette's other colour groups play no part).
+QColor ActiveColor(const QWidget& control, QPalette::ColorRole role);
 
 class ControlColor {
 public:

@@ -48,7 +48,7 @@ public:
     // Opened at the pointer on a right click inside the button; not owned.
     QMenu* PopupMenu() const;
     void SetPopupMenu(QMenu* menu);
-    // Triggered after clicked() on every click; not owned.
+    // Runs on a click when no handler is connected to clicked(); not owned.
     QAction* Action() const;
     void SetAction(QAction* action);
 

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QScopeGuard>
 #include <utility>
@@ -96,10 +97,13 @@ void TCustomGeminoButton::Click() {
     m_Pressed = false;
     ApplyWidgetCursor();
     repaint();
-    const QPointer<QAction> action = m_Action;
-    emit clicked();
-    if (action)
-        action->trigger();
+    // OnClick or the linked action, never both: a handler connected to clicked() stands for the
+    // click (it may well run the action itself); without one the action runs.
+    static const QMetaMethod onClick = QMetaMethod::fromSignal(&TCustomGeminoButton::clicked);
+    if (m_Action && !isSignalConnected(onClick))
+        m_Action->trigger();
+    else
+        emit clicked();
 }
 
 void TCustomGeminoButton::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,

@@ -3,11 +3,8 @@
 #include "GeminoButton.h"
 #include "Text3D.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
-#include <cmath>
-#include <utility>
-#include <vector>
+#include <algorithm>
 
 namespace {
 
@@ -65,7 +62,7 @@ QImage TCustomGeminoButton::RenderFace() const {
         return {};
     const Look look = SelectLook();
     QImage face(W, H, QImage::Format_RGB32);
-    face.fill(palette().color(QPalette::Window));
+    face.fill(ActiveColor(*this, QPalette::Window));
     QPainter canvas(&face);
     canvas.setFont(font());
 
@@ -73,21 +70,15 @@ QImage TCustomGeminoButton::RenderFace() const {
     if (!look.bitmap->isNull())
         canvas.drawImage(face.rect(), m_ButtTransparent ? KeyedOut(*look.bitmap) : *look.bitmap);
 
-    // Caption rectangle: measured from the offsets, then moved by layout and alignment.
-    const int flags = AlignmentFlag(m_Alignment) | Qt::AlignTop | Qt::TextExpandTabs |
-                      Qt::TextShowMnemonic | (m_TextWordWrap ? Qt::TextWordWrap : 0);
-    const QFontMetricsF metrics(font(), &face);
+    // Caption rectangle: measured from the offsets in whole pixels as the panel and the label
+    // measure, then moved by layout and alignment.
+    const int flags = AlignmentFlag(m_Alignment) | Qt::TextExpandTabs | Qt::TextShowMnemonic |
+                      (m_TextWordWrap ? int(Qt::TextWordWrap) : 0);
     const int left = m_TextOffsetHorz, top = m_TextOffsetVert;
-    int right = W - m_TextOffsetHorz, bottom = H - m_TextOffsetVert;
-    if (m_TextWordWrap) {
-        const QRectF wrapped =
-            metrics.boundingRect(QRectF(0, 0, std::max(0, right - left), 1e6), flags, m_Caption);
-        bottom = top + static_cast<int>(std::ceil(wrapped.height()));
-    } else {
-        const QSizeF size = metrics.size(Qt::TextExpandTabs | Qt::TextShowMnemonic, m_Caption);
-        right = left + static_cast<int>(std::ceil(size.width()));
-        bottom = top + static_cast<int>(std::ceil(size.height()));
-    }
+    const QRect measured =
+        MeasureText(font(), QRect(left, top, W - 2 * m_TextOffsetHorz, H - 2 * m_TextOffsetVert),
+                    flags, m_Caption);
+    const int right = left + measured.width(), bottom = top + measured.height();
     int dy = 0, dx = 0;
     switch (m_TextLayout) {
     case TTextLayout::tlTop:
@@ -112,9 +103,11 @@ QImage TCustomGeminoButton::RenderFace() const {
     const QRect tr(left + dx, top + dy, std::max(0, right - left), std::max(0, bottom - top));
 
     if (m_TextShow) {
+        // Drawn like the panel's and label's text: tabs expand to the same stops with every
+        // alignment and in wrapped captions.
         auto draw = [&](int offset, const QColor& colour) {
             canvas.setPen(colour);
-            canvas.drawText(tr.translated(offset, offset), flags, m_Caption);
+            DrawText(canvas, tr.translated(offset, offset), flags, m_Caption);
         };
         if (isEnabled()) {
             // The button's shadow is a single copy one pixel away in the look's shadow colour.

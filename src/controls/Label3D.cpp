@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <QKeySequence>
 #include <QPainter>
-#include <QShortcutEvent>
+#include <QShortcut>
 #include <algorithm>
 
 TCustomLabel3D::TCustomLabel3D(QWidget* parent) : QWidget(parent) {
@@ -12,7 +12,9 @@ TCustomLabel3D::TCustomLabel3D(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, !m_Transparent);
 }
 
-TCustomLabel3D::~TCustomLabel3D() = default;
+TCustomLabel3D::~TCustomLabel3D() {
+    delete m_Shortcut; // held by the window, which may outlive the label
+}
 
 void TCustomLabel3D::SetAlignment(TAlignment value) {
     if (value == m_Alignment)
@@ -156,7 +158,7 @@ bool TCustomLabel3D::DialogChar(QChar ch) {
 
 void TCustomLabel3D::Paint(QPainter& canvas) {
     if (!m_Transparent)
-        canvas.fillRect(rect(), palette().color(QPalette::Window));
+        canvas.fillRect(rect(), ActiveColor(*this, QPalette::Window));
     DrawBorder(canvas);
 
     // The rectangle's right and bottom start at the corner pixels, one short of the edges.
@@ -186,18 +188,13 @@ void TCustomLabel3D::Paint(QPainter& canvas) {
     emit OnPaint(&canvas);
 }
 
-bool TCustomLabel3D::event(QEvent* event) {
-    if (event->type() == QEvent::Shortcut &&
-        static_cast<QShortcutEvent*>(event)->shortcutId() == m_ShortcutId) {
-        DialogChar(AccelChar(LabelText()));
-        return true;
-    }
-    return QWidget::event(event);
-}
-
 void TCustomLabel3D::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange)
         FitToCaption();
+    if (event->type() == QEvent::EnabledChange && m_Shortcut)
+        m_Shortcut->setEnabled(isEnabled());
+    if (event->type() == QEvent::ParentChange)
+        UpdateShortcut();
     if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange ||
         event->type() == QEvent::EnabledChange)
         update();
@@ -241,7 +238,7 @@ void TCustomLabel3D::DrawCaption(QPainter& canvas, const QRect& rect, int flags)
         canvas.setPen(copy.color);
         DrawText(canvas, rect.translated(copy.offset, copy.offset), flags, text);
     }
-    canvas.setPen(palette().color(QPalette::WindowText));
+    canvas.setPen(ActiveColor(*this, QPalette::WindowText));
     DrawText(canvas, rect, flags, text);
 }
 
@@ -293,16 +290,22 @@ void TCustomLabel3D::DrawLines(QPainter& canvas) {
     look.style = m_TextStyle;
     look.shadowColor = ToQColor(m_TextShadowColor);
     look.shadowWidth = m_TextShadowWidth;
-    look.color = palette().color(QPalette::WindowText);
+    // Lines have no disabled look: the font colour in every state.
+    look.color = ActiveColor(*this, QPalette::WindowText);
     const int flags = Qt::TextShowMnemonic | Qt::TextExpandTabs;
     DrawTextLines(canvas, font(), m_Text.Lines(), look, FontLineMeasure(font(), flags));
 }
 
 void TCustomLabel3D::UpdateShortcut() {
-    if (m_ShortcutId != 0)
-        releaseShortcut(m_ShortcutId);
-    m_ShortcutId = 0;
+    delete m_Shortcut;
     const QChar accel = AccelChar(LabelText());
-    if (m_FocusControl && m_ShowAccelChar && !accel.isNull())
-        m_ShortcutId = grabShortcut(QKeySequence(int(Qt::ALT) | accel.toUpper().unicode()));
+    if (!m_FocusControl || !m_ShowAccelChar || accel.isNull())
+        return;
+    // The window holds the shortcut: Qt offers none to a hidden widget, and a hidden label's
+    // accelerator still moves the focus. A disabled label leaves the key to other controls.
+    m_Shortcut = new QShortcut(QKeySequence(int(Qt::ALT) | accel.toUpper().unicode()), window());
+    m_Shortcut->setContext(Qt::WindowShortcut);
+    m_Shortcut->setEnabled(isEnabled());
+    connect(m_Shortcut, &QShortcut::activated, this,
+            [this] { DialogChar(AccelChar(LabelText())); });
 }

@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <cstdint>
 
+class QShortcut;
+
 enum class TLabelBorderStyle : std::uint8_t {
     sbsNone,
     sbsSingle,
@@ -78,7 +80,8 @@ public:
     // Sizes the label to its caption plus the margins (and the shadow's depth) when AutoSize.
     void FitToCaption();
     // A character offered as a possible accelerator: gives the focus to FocusControl when it is
-    // the caption's accelerator; true when taken. Alt+accelerator reaches it as a shortcut.
+    // the caption's accelerator; true when taken. Alt+accelerator reaches it as a shortcut of the
+    // window, also while the label is hidden.
     bool DialogChar(QChar ch);
 
 signals:
@@ -90,7 +93,6 @@ protected:
     virtual QString LabelText() const { return m_Caption; }
     virtual void Paint(QPainter& canvas);
 
-    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -120,7 +122,7 @@ private:
 
     QString m_Caption;
     ControlColor m_Colors{*this};
-    int m_ShortcutId = 0;
+    QPointer<QShortcut> m_Shortcut;
 };
 
 // The label as the windows use it; every property is already public on TCustomLabel3D.

@@ -74,7 +74,8 @@ void Bevel(QPainter& canvas, QRect& rect, TBevelCut cut, int width) {
         Frame3D(canvas, rect, highlight, shadow, width);
 }
 
-// A bitmap is transparent by the colour of its bottom-left pixel.
+// A picture is transparent by the colour of its bottom-left pixel, whatever its format: also a
+// picture stored with an alpha channel has its key colour left out.
 QImage ClearKeyColour(const QImage& picture) {
     QImage result = picture.convertToFormat(QImage::Format_ARGB32);
     const QRgb key = result.pixel(0, result.height() - 1) | 0xFF000000u;
@@ -309,7 +310,7 @@ void TCustomPanel3D::SetLineMeasure(LineMeasure measure) {
 
 void TCustomPanel3D::Paint(QPainter& canvas) {
     QRect r(QPoint(0, 0), size() - QSize(2, 2) * NonClientWidth());
-    canvas.fillRect(r, palette().color(QPalette::Window));
+    canvas.fillRect(r, ActiveColor(*this, QPalette::Window));
     if (!m_Picture.isNull())
         DrawPicture(canvas);
     if (m_BevelOuter != TBevelCut::bvNone)
@@ -323,7 +324,8 @@ void TCustomPanel3D::Paint(QPainter& canvas) {
         return;
     }
     canvas.setFont(font());
-    canvas.setPen(palette().color(QPalette::WindowText));
+    // The font colour in every state: a disabled panel's text does not turn grey.
+    canvas.setPen(ActiveColor(*this, QPalette::WindowText));
     const int h = LineHeight(font());
     const int top = (r.top() + r.top() + r.height() - h) / 2;
     const int flags = AlignmentFlag(m_AlignmentHorz) | Qt::TextExpandTabs | Qt::TextShowMnemonic;
@@ -362,7 +364,7 @@ void TCustomPanel3D::DrawTextLines(QPainter& canvas) {
     look.style = m_TextStyle;
     look.shadowColor = ToQColor(m_TextShadowColor);
     look.shadowWidth = m_TextShadowWidth;
-    look.color = palette().color(QPalette::WindowText);
+    look.color = ActiveColor(*this, QPalette::WindowText);
     look.outline = m_TextOutline;
     look.outlinePen =
         QPen(ToQColor(m_TextOutlineColor), m_TextOutlineWidth, QtPenStyle(m_TextOutlineStyle));
@@ -468,7 +470,7 @@ void TCustomPanel3D::PictureChanged() {
 }
 
 const QImage& TCustomPanel3D::ShownPicture() {
-    if (!m_PictureTransparent || m_Picture.hasAlphaChannel() || m_Picture.isNull())
+    if (!m_PictureTransparent || m_Picture.isNull())
         return m_Picture;
     if (m_TransparentPicture.isNull())
         m_TransparentPicture = ClearKeyColour(m_Picture);

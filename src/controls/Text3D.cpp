@@ -1,4 +1,5 @@
-// Drawing helpers shared by the 3D panel and the 3D label.
+// Drawing helpers shared by the 3D controls: text runs with mnemonic prefixes and tabs, word
+// wrap, the 3D text effect, text lines, frames and polylines.
 #include "Text3D.h"
 
 #include <QFontMetrics>
@@ -10,11 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-QFont WithPixelSize(QFont font, int pixels) {
-    font.setPixelSize(std::max(1, pixels));
-    return font;
-}
 
 // One piece of a line between tabs, at its x offset from the line's start.
 struct TextRun {
@@ -54,6 +50,42 @@ QStringList SplitLines(const QString& text) {
     return unified.split(QLatin1Char('\n'));
 }
 
+// The lines of a text as drawn: split at line breaks and, with word wrap, between words so that
+// every line fits the width (a word wider than that stands alone on its line). Measured with the
+// same tab stops as drawn, so that wrapping and tab expansion agree for every alignment.
+QStringList LayoutLines(const QFont& font, const QString& text, int width, int flags) {
+    const QStringList paragraphs = SplitLines(text);
+    if (!(flags & Qt::TextWordWrap))
+        return paragraphs;
+    QStringList lines;
+    for (const QString& paragraph : paragraphs) {
+        QString line;
+        qsizetype i = 0;
+        bool first = true;
+        while (i < paragraph.size()) {
+            // The next word with the blanks before it.
+            const qsizetype blanksStart = i;
+            while (i < paragraph.size() && paragraph[i] == QLatin1Char(' '))
+                ++i;
+            const qsizetype wordStart = i;
+            while (i < paragraph.size() && paragraph[i] != QLatin1Char(' '))
+                ++i;
+            const QString piece = paragraph.mid(blanksStart, i - blanksStart);
+            if (first) {
+                line = piece;
+                first = false;
+            } else if (TextWidth(font, line + piece, flags) <= width) {
+                line += piece;
+            } else if (wordStart < i) {
+                lines << line; // the blanks at a break are dropped
+                line = paragraph.mid(wordStart, i - wordStart);
+            }
+        }
+        lines << line;
+    }
+    return lines;
+}
+
 int LineLeft(const QRect& rect, int width, int flags) {
     if (flags & Qt::AlignRight)
         return rect.left() + rect.width() - width;
@@ -83,32 +115,6 @@ void DrawLine(QPainter& canvas, const QRect& rect, int top, int flags, const QSt
 
 } // namespace
 
-QFont FontOfHeight(QFont font, int height) {
-    if (height < 0)
-        return WithPixelSize(font, -height);
-    if (height == 0)
-        return font;
-    const int atHundred = LineHeight(WithPixelSize(font, 100));
-    int pixels = std::max(1, qRound(height * 100.0 / std::max(1, atHundred)));
-    while (pixels > 1 && LineHeight(WithPixelSize(font, pixels)) > height)
-        --pixels;
-    // Bounded: a font that ignores the pixel size must not keep this loop going.
-    while (pixels < 4 * height && LineHeight(WithPixelSize(font, pixels + 1)) <= height)
-        ++pixels;
-    return WithPixelSize(font, pixels);
-}
-
-QFont BoldFontOfHeight(const QString& family, int height) {
-    QFont font(family);
-    font.setBold(true);
-    return FontOfHeight(font, height);
-}
-
-int LineHeight(const QFont& font) {
-    const QFontMetrics metrics(font);
-    return metrics.ascent() + metrics.descent();
-}
-
 QString StripMnemonics(const QString& text) {
     QString result;
     result.reserve(text.size());
@@ -137,16 +143,13 @@ int TextWidth(const QFont& font, const QString& line, int flags) {
 }
 
 QRect MeasureText(const QFont& font, const QRect& rect, int flags, const QString& text) {
-    if (flags & Qt::TextWordWrap) {
-        const QRect limit(rect.left(), rect.top(), std::max(1, rect.width()), 1 << 20);
-        const QRect bounds = QFontMetrics(font).boundingRect(limit, flags | Qt::AlignTop, text);
-        return QRect(rect.left(), rect.top(), std::max(rect.width(), bounds.width()),
-                     bounds.height());
-    }
-    const QStringList lines = SplitLines(text);
+    const QStringList lines = LayoutLines(font, text, rect.width(), flags);
     int width = 0;
     for (const QString& line : lines)
         width = std::max(width, TextWidth(font, line, flags));
+    // Wrapped text keeps the rectangle's width unless a single word is wider.
+    if (flags & Qt::TextWordWrap)
+        width = std::max(width, rect.width());
     return QRect(rect.left(), rect.top(), width, int(lines.size()) * LineHeight(font));
 }
 
@@ -158,16 +161,11 @@ void DrawText(QPainter& canvas, const QRect& rect, int flags, const QString& tex
         canvas.save();
         canvas.setClipRect(rect.isValid() ? rect : QRect(), Qt::IntersectClip);
     }
-    if ((flags & Qt::TextWordWrap) && !path) {
-        canvas.drawText(rect, (flags & ~Qt::AlignVertical_Mask) | Qt::AlignTop, text);
-    } else {
-        // Paths are only asked for unwrapped lines; a wrapped text there keeps its line breaks.
-        const int step = LineHeight(canvas.font());
-        int top = rect.top();
-        for (const QString& line : SplitLines(text)) {
-            DrawLine(canvas, rect, top, flags, line, path);
-            top += step;
-        }
+    const int step = LineHeight(canvas.font());
+    int top = rect.top();
+    for (const QString& line : LayoutLines(canvas.font(), text, rect.width(), flags)) {
+        DrawLine(canvas, rect, top, flags, line, path);
+        top += step;
     }
     if (!path)
         canvas.restore();
@@ -204,36 +202,6 @@ std::vector<TextCopy> EffectCopies(TTextStyle style, QColor shadowColor, int sha
         break;
     }
     return {};
-}
-
-LineMeasure FontLineMeasure(const QFont& base, int flags) {
-    return [base, flags](const QString& line, int fontHeight) {
-        return TextWidth(FontOfHeight(base, fontHeight), line, flags);
-    };
-}
-
-int ScaledFontHeight(const QStringList& lines, const QSize& textRect, const LineMeasure& measure) {
-    if (lines.isEmpty())
-        return 0;
-    int height = (textRect.height() - 4) / int(lines.size());
-    qsizetype widest = 0;
-    int width = measure(lines[0], height);
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const int w = measure(lines[i], height);
-        if (w > width) {
-            width = w;
-            widest = i;
-        }
-    }
-    if (width > textRect.width()) {
-        do {
-            if (height >= -5 && height <= 5)
-                break;
-            height += height > 5 ? -2 : 2;
-            width = measure(lines[widest], height);
-        } while (width >= textRect.width());
-    }
-    return height;
 }
 
 void DrawTextLines(QPainter& canvas, const QFont& font, const QStringList& lines,

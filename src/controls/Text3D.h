@@ -1,5 +1,5 @@
-// Drawing helpers shared by the 3D panel and the 3D label: font heights, text runs with
-// mnemonic prefixes and tabs, the 3D text effect, the text-scaling loop, frames and polylines.
+// Drawing helpers shared by the 3D controls: font heights, text runs with mnemonic prefixes,
+// tabs and word wrap, the 3D text effect, the text-scaling search, frames and polylines.
 #pragma once
 
 #include "Colors.h"
@@ -39,7 +39,8 @@ int LineHeight(const QFont& font);
 // --- Text with Qt's flags ----------------------------------------------------------------------
 
 // Flags understood below: Qt::AlignLeft / AlignRight / AlignHCenter, Qt::TextShowMnemonic,
-// Qt::TextExpandTabs, Qt::TextWordWrap. Text always starts at the rectangle's top.
+// Qt::TextExpandTabs, Qt::TextWordWrap. Text always starts at the rectangle's top. Tabs are
+// expanded the same way with every alignment and also in wrapped text.
 
 // "&x" -> "x", "&&" -> "&": what a path of the text must contain.
 QString StripMnemonics(const QString& text);
@@ -78,7 +79,8 @@ LineMeasure FontLineMeasure(const QFont& base, int flags);
 
 // The scaled font height for lines in a text rectangle: starts at the cell height
 // (height - 4) div lines and moves 2 toward zero while the widest line (the first of the greatest
-// width) is wider than the rectangle, stopping between -5 and 5.
+// width) is wider than the rectangle, stopping between -5 and 5. Only heights on those steps are
+// measured, but not every one of them: the widths are taken to grow with the height.
 int ScaledFontHeight(const QStringList& lines, const QSize& textRect, const LineMeasure& measure);
 
 struct TextLinesLook {

@@ -1,9 +1,11 @@
+// Message boxes and file dialogs shown with Qt's own widgets.
 #include "QtDialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 
 QString MessageTitle(MsgKind kind) {
     switch (kind) {
@@ -35,6 +37,17 @@ QMessageBox::Icon IconFor(MsgKind kind) {
     return QMessageBox::NoIcon;
 }
 
+// Runs a dialog modally and then gives the keyboard back to the window that had it before.
+// Without a window manager nobody else does, and the window's shortcuts would stay dead until
+// the next click.
+int ExecAndReturnFocus(QDialog& dialog) {
+    const QPointer<QWidget> before = QApplication::activeWindow();
+    const int result = dialog.exec();
+    if (before && before != &dialog && before->isVisible())
+        before->activateWindow();
+    return result;
+}
+
 QString StartFolder(const FileRequest& request) {
     if (request.name.isEmpty())
         return request.folder;
@@ -55,7 +68,7 @@ MsgButton QtDialogs::Message(MsgKind kind, const QString& text, MsgButtons butto
         if (buttons & ours)
             box.addButton(qt);
     }
-    const int pressed = box.exec();
+    const int pressed = ExecAndReturnFocus(box);
     for (const auto& [ours, qt] : map) {
         if (pressed == qt)
             return ours;
@@ -96,7 +109,7 @@ std::optional<QString> QtDialogs::OpenFile(const FileRequest& request) {
     SetUp(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecAndReturnFocus(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
 }
@@ -107,7 +120,7 @@ std::optional<QString> QtDialogs::SaveFile(const FileRequest& request) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The commands ask about an existing file themselves.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecAndReturnFocus(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
 }
@@ -122,7 +135,7 @@ QStringList QtDialogs::OpenPictures(const FileRequest& request) {
         grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
     dialog.resize(dialog.width() + PicturePreview::Side + 20, dialog.height());
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreview::Show);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ExecAndReturnFocus(dialog) != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
 }

@@ -1,5 +1,7 @@
+// The footer, the popup menu with its shortcuts, the about box and the help window.
 #include "AppFixture.h"
 #include "Board.h"
+#include "CommandLine.h"
 #include "Deck_U.h"
 #include "Footer.h"
 #include "GeminoButton.h"
@@ -239,7 +241,10 @@ TEST_F(FooterMenuTest, AboutBoxClosesOnClickIntoItOrIntoTheMainWindowOrAKeyThere
 
 TEST_F(FooterMenuTest, VersionCaptionShowsFourNumbers) {
     EXPECT_EQ(VersionCaption(2, 1, 0, 7), "Version:   2.1.0.7");
-    EXPECT_TRUE(program->Info().Ver->Caption().startsWith("Version:   "));
+    // The build's version as "--version" prints it: "Gemino 1.0.0.1".
+    const QString version = QString::fromStdString(VersionText()).trimmed().section(' ', 1);
+    ASSERT_EQ(version.count('.'), 3) << version.toStdString();
+    EXPECT_EQ(program->Info().Ver->Caption(), "Version:   " + version);
     EXPECT_EQ(program->Info().Label3D1->Caption(), "Gemino");
 }
 

@@ -1,3 +1,4 @@
+// The start-up window: its panels, status line and progress bar.
 #include "Artwork.h"
 #include "Panel3D.h"
 #include "Splash_U.h"

@@ -2,6 +2,7 @@
 // and the pixels of grab().
 #include "GeminoButton.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -252,6 +253,40 @@ TEST_F(GeminoButtonTest, AutoSizeTakesButtNormalsSizeOnTheFreeEdges) {
         EXPECT_EQ(button.size(), c.switchedOn);
         button.resize(100, 40);
         EXPECT_EQ(button.size(), c.resized);
+    }
+}
+
+TEST_F(GeminoButtonTest, ClickRunsOnClickOrTheActionNeverBoth) {
+    struct Case {
+        const char* name;
+        bool onClick;            // a handler of its own connected to clicked()
+        bool action;             // a linked action
+        bool onClickIsTheAction; // clicked() connected to the action's trigger
+        int onClickRuns, actionRuns;
+    };
+    const Case cases[] = {
+        {"OnClickAlone", true, false, false, 1, 0},
+        {"ActionAlone", false, true, false, 0, 1},
+        {"BothRunOnlyOnClick", true, true, false, 1, 0},
+        {"OnClickThatIsTheActionRunsItOnce", false, true, true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        auto* button = new TestButton(&form);
+        button->setGeometry(10, 10, 80, 30);
+        button->show();
+        QAction action;
+        int onClickRuns = 0, actionRuns = 0;
+        QObject::connect(&action, &QAction::triggered, [&] { ++actionRuns; });
+        if (c.onClick)
+            QObject::connect(button, &TCustomGeminoButton::clicked, [&] { ++onClickRuns; });
+        if (c.onClickIsTheAction)
+            QObject::connect(button, &TCustomGeminoButton::clicked, &action, &QAction::trigger);
+        if (c.action)
+            button->SetAction(&action);
+        ClickAt(button);
+        EXPECT_EQ(onClickRuns, c.onClickRuns) << c.name;
+        EXPECT_EQ(actionRuns, c.actionRuns) << c.name;
+        delete button;
     }
 }
 

@@ -7,14 +7,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
-const QColor kGreen = ToQColor(clGreen);
-const QColor kLight = ToQColor(clBtnHighlight);
-const QColor kDark = ToQColor(clBtnShadow);
+const QColor kGreen(0, 128, 0);
 
 // A green surface with one label on it; the label's pixels are read from the surface.
 struct Board {
@@ -132,8 +132,16 @@ TEST(Label3DTest, RightAlignmentEndsAtWidthMinusOffsetForEveryLayout) {
     }
 }
 
-TEST(Label3DTest, AcceleratorGivesTheFocusOnlyWithShowAccelChar) {
-    for (bool show : {true, false}) {
+TEST(Label3DTest, AcceleratorGivesTheFocusWithShowAccelCharAlsoWhenHidden) {
+    struct Case {
+        bool show, visible, enabled, takes;
+    };
+    const Case cases[] = {{true, true, true, true},
+                          {false, true, true, false},
+                          {true, false, true, true},
+                          {false, false, true, false},
+                          {true, true, false, false}};
+    for (const Case& c : cases) {
         QWidget window;
         window.resize(200, 100);
         auto* first = new QLineEdit(&window);
@@ -143,17 +151,22 @@ TEST(Label3DTest, AcceleratorGivesTheFocusOnlyWithShowAccelChar) {
         label->move(100, 0);
         label->SetCaption("&Name");
         label->SetFocusControl(second);
-        label->SetShowAccelChar(show);
+        label->SetShowAccelChar(c.show);
+        label->setVisible(c.visible);
+        label->setEnabled(c.enabled);
         window.show();
         window.activateWindow();
         QApplication::processEvents();
         ASSERT_EQ(QApplication::activeWindow(), &window);
         first->setFocus();
         ASSERT_TRUE(first->hasFocus());
+        SCOPED_TRACE(testing::Message() << "ShowAccelChar " << c.show << ", visible " << c.visible
+                                        << ", enabled " << c.enabled);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::AltModifier, "n");
         QApplication::sendEvent(first, &press);
-        EXPECT_EQ(second->hasFocus(), show);
-        EXPECT_EQ(label->DialogChar('n'), show) << "any case";
+        EXPECT_EQ(second->hasFocus(), c.takes);
+        first->setFocus();
+        EXPECT_EQ(label->DialogChar('n'), c.takes) << "any case";
         EXPECT_FALSE(label->DialogChar('a'));
     }
 }
@@ -174,40 +187,78 @@ TEST(Label3DTest, FocusControlIsDroppedWhenDestroyed) {
     EXPECT_EQ(label.FocusControl(), nullptr);
 }
 
-TEST(Label3DTest, LoweredAndRaisedLeaveTheTopRightPixel) {
-    for (auto style : {TLabelBorderStyle::sbsLowered, TLabelBorderStyle::sbsRaised}) {
+TEST(Label3DTest, BorderStylesDrawTheirEdgesOnATransparentLabel) {
+    struct Case {
+        TLabelBorderStyle style;
+        std::vector<std::pair<QPoint, QColor>> pixels; // of a 50 x 20 label on green
+    };
+    const QColor black(0, 0, 0);
+    const Case cases[] = {
+        {TLabelBorderStyle::sbsSingle,
+         {{{0, 0}, black},
+          {{49, 0}, black},
+          {{0, 19}, black},
+          {{49, 19}, black},
+          {{1, 1}, kGreen}}},
+        // The top-right corner pixel stays untouched.
+        {TLabelBorderStyle::sbsLowered,
+         {{{0, 0}, kDark},
+          {{48, 0}, kDark},
+          {{49, 0}, kGreen},
+          {{49, 1}, kLight},
+          {{0, 19}, kLight},
+          {{49, 19}, kLight},
+          {{1, 1}, kGreen}}},
+        {TLabelBorderStyle::sbsRaised,
+         {{{0, 0}, kLight},
+          {{48, 0}, kLight},
+          {{49, 0}, kGreen},
+          {{49, 1}, kDark},
+          {{0, 19}, kDark},
+          {{49, 19}, kDark},
+          {{1, 1}, kGreen}}},
+        // Both frame lines show, also on a transparent label.
+        {TLabelBorderStyle::sbsFrame,
+         {{{0, 0}, kLight},
+          {{48, 18}, kLight},
+          {{1, 1}, kDark},
+          {{49, 19}, kDark},
+          {{49, 0}, kGreen},
+          {{2, 2}, kGreen}}},
+        {TLabelBorderStyle::sbsInFrame,
+         {{{0, 0}, kDark},
+          {{48, 18}, kDark},
+          {{1, 1}, kLight},
+          {{49, 19}, kLight},
+          {{49, 0}, kGreen},
+          {{2, 2}, kGreen}}},
+        // A two-pixel sunken edge: shadow over highlight outside, dark shadow over 3D light
+        // inside; each polyline leaves its last point out.
+        {TLabelBorderStyle::sbsBorder,
+         {{{0, 0}, kDark},
+          {{48, 0}, kDark},
+          {{49, 0}, kGreen},
+          {{49, 1}, kLight},
+          {{0, 19}, kLight},
+          {{49, 19}, kLight},
+          {{1, 1}, kDarkest},
+          {{47, 1}, kDarkest},
+          {{48, 1}, kGreen},
+          {{48, 2}, kLightish},
+          {{1, 18}, kLightish},
+          {{48, 18}, kLightish},
+          {{1, 17}, kDarkest},
+          {{2, 2}, kGreen}}},
+    };
+    for (const Case& c : cases) {
         Board board({50, 20});
         board.label->SetTransparent(true);
-        board.label->SetBorderStyle(style);
+        board.label->SetBorderStyle(c.style);
         const QImage image = board.LabelPixels();
-        const bool lowered = style == TLabelBorderStyle::sbsLowered;
-        const QColor first = lowered ? kDark : kLight, second = lowered ? kLight : kDark;
-        SCOPED_TRACE(int(style));
-        EXPECT_EQ(image.pixelColor(49, 0), kGreen);
-        EXPECT_EQ(image.pixelColor(0, 0), first);
-        EXPECT_EQ(image.pixelColor(48, 0), first);
-        EXPECT_EQ(image.pixelColor(49, 1), second);
-        EXPECT_EQ(image.pixelColor(0, 19), second);
-        EXPECT_EQ(image.pixelColor(49, 19), second);
-        EXPECT_EQ(image.pixelColor(10, 10), kGreen);
-    }
-}
-
-TEST(Label3DTest, TransparentFrameStillShowsBothLines) {
-    for (auto style : {TLabelBorderStyle::sbsFrame, TLabelBorderStyle::sbsInFrame}) {
-        Board board({50, 20});
-        board.label->SetTransparent(true);
-        board.label->SetBorderStyle(style);
-        const QImage image = board.LabelPixels();
-        const bool groove = style == TLabelBorderStyle::sbsFrame;
-        const QColor outer = groove ? kLight : kDark, inner = groove ? kDark : kLight;
-        SCOPED_TRACE(int(style));
-        EXPECT_EQ(image.pixelColor(0, 0), outer);
-        EXPECT_EQ(image.pixelColor(48, 18), outer);
-        EXPECT_EQ(image.pixelColor(1, 1), inner);
-        EXPECT_EQ(image.pixelColor(49, 19), inner);
-        EXPECT_EQ(image.pixelColor(49, 0), kGreen);
-        EXPECT_EQ(image.pixelColor(10, 10), kGreen);
+        for (const auto& [point, colour] : c.pixels)
+            EXPECT_EQ(image.pixelColor(point), colour)
+                << "style " << int(c.style) << " at " << point.x() << "," << point.y();
+        EXPECT_EQ(image.pixelColor(25, 10), kGreen) << int(c.style);
     }
 }
 
@@ -283,4 +334,26 @@ TEST(Label3DTest, TextLinesAreDrawnWhenTheCaptionIsEmptyAndTheirChangesRepaint) 
     label->Text().Add("zwei");
     QApplication::processEvents();
     EXPECT_GT(paints, 0);
+}
+
+TEST(Label3DTest, DisabledLabelDrawsItsTextLinesInTheFontColour) {
+    // The font colour comes from the parent, whose palette greys the disabled state.
+    QWidget parent;
+    QPalette colours = parent.palette();
+    colours.setColor(QPalette::Active, QPalette::WindowText, kBlue);
+    colours.setColor(QPalette::Inactive, QPalette::WindowText, kBlue);
+    colours.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
+    parent.setPalette(colours);
+    auto* label = new TLabel3D(&parent);
+    label->resize(60, 30);
+    label->SetColor(clBtnFace);
+    label->setFont(CrispFont(20));
+    label->SetText({kBlock});
+    const QRect enabled = InkOf(Grab(*label), kBlue);
+    label->setEnabled(false);
+    const QImage image = Grab(*label);
+    ASSERT_FALSE(enabled.isEmpty());
+    EXPECT_EQ(InkOf(image, kBlue), enabled);
+    EXPECT_TRUE(InkOf(image, QColor(120, 120, 120)).isEmpty());
+    EXPECT_TRUE(InkOf(image, kDark).isEmpty()) << "no engraved look for lines";
 }

@@ -104,7 +104,7 @@ TEST(Panel3DTest, FrameInsetCountsOnePixelMoreThanChildAlignment) {
 }
 
 TEST(Panel3DTest, BevelRingsGiveTheTopRightAndBottomLeftCornersTheBottomColour) {
-    const QColor light = ToQColor(clBtnHighlight), dark = ToQColor(clBtnShadow);
+    const QColor light = kLight, dark = kDark;
     for (TBevelCut cut : {TBevelCut::bvRaised, TBevelCut::bvLowered}) {
         TPanel3D panel;
         panel.resize(20, 10);
@@ -123,6 +123,52 @@ TEST(Panel3DTest, BevelRingsGiveTheTopRightAndBottomLeftCornersTheBottomColour) 
         for (const auto& [point, colour] : expected)
             EXPECT_EQ(At(image, point), colour)
                 << int(cut) << " at " << point.x() << "," << point.y();
+    }
+}
+
+TEST(Panel3DTest, SingleBorderIsBlackOrASunkenEdgeWithCtl3D) {
+    struct Case {
+        bool ctl3D;
+        std::vector<std::pair<QPoint, QColor>> pixels; // in a 30 x 20 panel
+    };
+    const QColor black(0, 0, 0);
+    const Case cases[] = {
+        // Outer ring shadow over highlight, inner ring dark shadow over 3D light; the top-right
+        // and bottom-left corners of each ring belong to its bottom colour.
+        {true,
+         {{{0, 0}, kDark},
+          {{28, 0}, kDark},
+          {{29, 0}, kLight},
+          {{0, 18}, kDark},
+          {{0, 19}, kLight},
+          {{29, 19}, kLight},
+          {{1, 1}, kDarkest},
+          {{27, 1}, kDarkest},
+          {{28, 1}, kLightish},
+          {{1, 17}, kDarkest},
+          {{1, 18}, kLightish},
+          {{28, 18}, kLightish},
+          {{2, 2}, kFace},
+          {{27, 17}, kFace}}},
+        {false,
+         {{{0, 0}, black},
+          {{29, 0}, black},
+          {{0, 19}, black},
+          {{29, 19}, black},
+          {{1, 1}, kFace},
+          {{28, 18}, kFace}}},
+    };
+    for (const Case& c : cases) {
+        TPanel3D panel;
+        panel.resize(30, 20);
+        panel.SetColor(clBtnFace);
+        panel.SetBevelOuter(TBevelCut::bvNone);
+        panel.SetBorderStyle(TBorderStyle::bsSingle);
+        panel.SetCtl3D(c.ctl3D);
+        const QImage image = Grab(panel);
+        for (const auto& [point, colour] : c.pixels)
+            EXPECT_EQ(At(image, point), colour)
+                << "Ctl3D " << c.ctl3D << " at " << point.x() << "," << point.y();
     }
 }
 
@@ -173,108 +219,6 @@ TEST(Panel3DTest, OutlineStrokesTheShadowCopyAndFillsNothing) {
     EXPECT_EQ(columns[1] - columns[0], 3);
     EXPECT_EQ(columns[3] - columns[2], 3);
     EXPECT_EQ(image.pixelColor((columns[1] + columns[2]) / 2, y), kFace);
-}
-
-TEST(TextScaleTest, ShrinksTheWidestLineInStepsOfTwo) {
-    using Call = std::pair<std::string, int>;
-    struct Case {
-        const char* name;
-        QStringList lines;
-        QSize rect;
-        std::function<int(const QString&, int)> width;
-        std::vector<Call> calls;
-        int result;
-    };
-    const auto constant = [](int w) { return [w](const QString&, int) { return w; }; };
-    const Case cases[] = {
-        {"a line exactly as wide does not shrink",
-         {"a"},
-         {100, 50},
-         constant(100),
-         {{"a", 46}},
-         46},
-        {"shrinks until narrower",
-         {"a"},
-         {185, 50},
-         [](const QString&, int h) { return 5 * h; },
-         {{"a", 46}, {"a", 44}, {"a", 42}, {"a", 40}, {"a", 38}, {"a", 36}},
-         36},
-        {"equal after a step is not yet narrower",
-         {"a"},
-         {100, 50},
-         [](const QString&, int h) { return 2 * h + 12; },
-         {{"a", 46}, {"a", 44}, {"a", 42}},
-         42},
-        {"two lines start from half the height",
-         {"a", "b"},
-         {100, 50},
-         constant(10),
-         {{"a", 23}, {"b", 23}},
-         23},
-    };
-    for (const Case& c : cases) {
-        std::vector<Call> calls;
-        const LineMeasure measure = [&](const QString& line, int h) {
-            calls.emplace_back(line.toStdString(), h);
-            return c.width(line, h);
-        };
-        EXPECT_EQ(ScaledFontHeight(c.lines, c.rect, measure), c.result) << c.name;
-        EXPECT_EQ(calls, c.calls) << c.name;
-    }
-}
-
-TEST(TextScaleTest, StopsOnceTheHeightLiesWithinFive) {
-    struct Case {
-        QSize rect;
-        int start, result;
-    };
-    // Odd starts stop at 5; an even start steps from 6 to 4; negative heights move up.
-    const Case cases[] = {
-        {{10, 49}, 45, 5}, {{10, 50}, 46, 4}, {{10, -14}, -18, -4}, {{10, 8}, 4, 4}};
-    for (const Case& c : cases) {
-        std::vector<int> heights;
-        const LineMeasure wide = [&](const QString&, int h) {
-            heights.push_back(h);
-            return 1000;
-        };
-        EXPECT_EQ(ScaledFontHeight({"a"}, c.rect, wide), c.result);
-        ASSERT_FALSE(heights.empty());
-        EXPECT_EQ(heights.front(), c.start);
-        for (size_t i = 1; i < heights.size(); ++i)
-            EXPECT_EQ(heights[i] - heights[i - 1], c.start > 0 ? -2 : 2);
-    }
-}
-
-TEST(TextScaleTest, KeepsTheFirstWidestLineAfterShrinking) {
-    std::vector<std::pair<std::string, int>> calls;
-    // At full height "abcd" ties with "wxyz" and wins by coming first; later "wxyz" would be
-    // the wider, but only "abcd" is measured again.
-    const LineMeasure measure = [&](const QString& line, int h) {
-        calls.emplace_back(line.toStdString(), h);
-        return line == "wxyz" && h < 46 ? 1000 : int(line.size()) * h;
-    };
-    // Three lines in 142 pixels start from (142 - 4) div 3 = 46.
-    EXPECT_EQ(ScaledFontHeight({"ab", "abcd", "wxyz"}, {170, 142}, measure), 42);
-    const std::vector<std::pair<std::string, int>> expected = {
-        {"ab", 46}, {"abcd", 46}, {"wxyz", 46}, {"abcd", 44}, {"abcd", 42}};
-    EXPECT_EQ(calls, expected);
-}
-
-TEST(Panel3DTest, TextScaleStartsFromTheTextRectHeight) {
-    for (bool scale : {true, false}) {
-        auto panel = TextPanel({185, 54}, {"Gemino"});
-        panel->SetBorderWidth(2);
-        std::vector<int> heights;
-        panel->SetLineMeasure([&](const QString&, int h) {
-            heights.push_back(h);
-            return 5 * h;
-        });
-        panel->SetTextScale(scale);
-        Grab(*panel);
-        const std::vector<int> expected =
-            scale ? std::vector<int>{46, 44, 42, 40, 38, 36} : std::vector<int>{};
-        EXPECT_EQ(heights, expected);
-    }
 }
 
 TEST(Panel3DTest, VerticalAlignmentPlacesTheFirstLine) {
@@ -388,7 +332,7 @@ TEST(Panel3DTest, PictureAllTilesFromInsideTheOuterBevel) {
         EXPECT_EQ(At(image, {o + 7, o + 1}), picture.pixelColor(2, 1));
         EXPECT_EQ(At(image, {o + 1, o + 9}), picture.pixelColor(1, 1));
         if (o > 0) {
-            EXPECT_EQ(At(image, {0, 0}), ToQColor(clBtnHighlight)) << "bevel over the picture";
+            EXPECT_EQ(At(image, {0, 0}), kLight) << "bevel over the picture";
         }
     }
 }
@@ -408,21 +352,64 @@ TEST(Panel3DTest, PictureAutoSizeSnapsBackToThePicture) {
     EXPECT_EQ(panel.size(), QSize(90, 90)) << "nothing to fit to";
 }
 
-TEST(Panel3DTest, TransparentPictureLeavesItsKeyColourOut) {
+TEST(Panel3DTest, TransparentPictureLeavesItsKeyColourOutInEveryFormat) {
+    const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32,
+                                      QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888,
+                                      QImage::Format_Indexed8};
     QImage picture(10, 10, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    picture.setPixelColor(0, 9, Qt::green); // the key colour
-    picture.setPixelColor(5, 5, Qt::green);
-    for (bool transparent : {true, false}) {
-        TPanel3D panel;
-        panel.resize(20, 20);
-        panel.SetBevelOuter(TBevelCut::bvNone);
-        panel.SetColor(clBlue);
-        panel.SetPicture(picture);
-        panel.SetPictureTransparent(transparent);
-        const QImage image = Grab(panel);
-        EXPECT_EQ(At(image, {5, 5}), transparent ? kBlue : QColor(Qt::green));
-        EXPECT_EQ(At(image, {4, 5}), QColor(Qt::red));
+    picture.fill(QColor(255, 0, 0));
+    picture.setPixelColor(0, 9, QColor(0, 255, 0)); // the key colour
+    picture.setPixelColor(5, 5, QColor(0, 255, 0));
+    for (QImage::Format format : formats) {
+        // An opaque picture, also where the format has an alpha channel.
+        const QImage stored = picture.convertToFormat(format);
+        for (bool transparent : {true, false}) {
+            TPanel3D panel;
+            panel.resize(20, 20);
+            panel.SetBevelOuter(TBevelCut::bvNone);
+            panel.SetColor(clBlue);
+            panel.SetPicture(stored);
+            panel.SetPictureTransparent(transparent);
+            const QImage image = Grab(panel);
+            SCOPED_TRACE(testing::Message()
+                         << "format " << int(format) << ", transparent " << transparent);
+            EXPECT_EQ(At(image, {5, 5}), transparent ? kBlue : QColor(0, 255, 0));
+            EXPECT_EQ(At(image, {0, 9}), transparent ? kBlue : QColor(0, 255, 0));
+            EXPECT_EQ(At(image, {4, 5}), QColor(255, 0, 0));
+        }
+    }
+}
+
+TEST(Panel3DTest, DisabledPanelDrawsItsTextInTheFontColour) {
+    struct Case {
+        const char* name;
+        QString caption; // empty: the text lines
+    };
+    const Case cases[] = {{"lines", {}}, {"caption", kBlock}};
+    for (const Case& c : cases) {
+        // The font colour comes from the parent, whose palette greys the disabled state.
+        QWidget parent;
+        QPalette colours = parent.palette();
+        colours.setColor(QPalette::Active, QPalette::WindowText, kBlue);
+        colours.setColor(QPalette::Inactive, QPalette::WindowText, kBlue);
+        colours.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
+        parent.setPalette(colours);
+        auto* panel = new TPanel3D(&parent);
+        panel->resize(80, 41);
+        panel->SetBevelOuter(TBevelCut::bvNone);
+        panel->SetColor(clBtnFace);
+        panel->setFont(CrispFont(20));
+        panel->SetTextStyle(TTextStyle::taNone);
+        panel->SetText({kBlock});
+        panel->show(); // the text list is taken before a caption is set
+        panel->SetCaption(c.caption);
+        const QRect enabled = InkOf(Grab(*panel), kBlue);
+        panel->setEnabled(false);
+        const QImage image = Grab(*panel);
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(enabled.isEmpty());
+        EXPECT_EQ(InkOf(image, kBlue), enabled);
+        EXPECT_TRUE(InkOf(image, QColor(120, 120, 120)).isEmpty());
     }
 }
 
