@@ -1,15 +1,32 @@
+// The program's windows in their order and the one run that main() and the install test share.
 #include "Program.h"
 
+#include "Artwork.h"
 #include "Deck_U.h"
+#include "Fonts.h"
+#include "GeminoApplication.h"
 #include "Info_Form.h"
+#include "ListPicture.h"
 #include "Main_U.h"
+#include "MetafileClient.h"
+#include "QtDialogs.h"
 #include "Spiel_U.h"
 #include "Splash_U.h"
+#include "Translations.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+
+#ifndef GEMINO_DESKTOP_ID
+#define GEMINO_DESKTOP_ID "de.gemino.Gemino"
+#endif
 
 GeminoProgram::GeminoProgram(QString appDir, Dialogs& dialogs, Clock clock)
-    : appDir_(std::move(appDir)), dialogs_(dialogs), clock_(std::move(clock)) {}
+    : GeminoProgram(PortablePaths(appDir), dialogs, std::move(clock)) {}
+
+GeminoProgram::GeminoProgram(ProgramPaths paths, Dialogs& dialogs, Clock clock)
+    : paths_(std::move(paths)), dialogs_(dialogs), clock_(std::move(clock)) {}
 
 GeminoProgram::~GeminoProgram() = default;
 
@@ -18,7 +35,7 @@ void GeminoProgram::Start() {
     splash_->show();
     splash_->repaint();
 
-    main_ = std::make_unique<TAP>(appDir_, dialogs_, clock_);
+    main_ = std::make_unique<TAP>(paths_, dialogs_, clock_);
     info_ = std::make_unique<TInfo>();
     deck_ = std::make_unique<TDeckkarten>(main_->EditorLinks(), dialogs_, main_.get());
     spiel_ = std::make_unique<TSpielkarten>(main_->EditorLinks(), dialogs_, main_->Rng, clock_,
@@ -35,4 +52,28 @@ void GeminoProgram::Start() {
     // The keyboard belongs to the game from the start, also where no window manager hands it on.
     main_->raise();
     main_->activateWindow();
+}
+
+int RunGemino(GeminoApplication& app, const QString& appDir,
+              const std::function<void(GeminoProgram&)>& started) {
+    LoadGermanTranslations(app);
+    InstallFontSubstitutes();
+    QApplication::setApplicationDisplayName(QStringLiteral("Gemino"));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Artwork::ProgramIcon())));
+    // The desktop matches the window to its menu entry and icon by the desktop file's name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(GEMINO_DESKTOP_ID));
+
+    const ProgramPaths paths = PrepareProgramPaths(appDir);
+    SetMetafileHelper(paths.metafileHelper);
+
+    QtDialogs dialogs;
+    dialogs.SetPreviewLoader(LoadPictureFile);
+    app.SetDialogs(&dialogs);
+    GeminoProgram program(paths, dialogs, MillisecondsSinceMidnightUtc);
+    program.Start();
+    if (started)
+        started(program);
+    const int code = QApplication::exec();
+    app.SetDialogs(nullptr);
+    return code;
 }

@@ -2,12 +2,15 @@
 // sequence, then the running game.
 #pragma once
 
+#include "ProgramPaths.h"
 #include "Random.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class Dialogs;
+class GeminoApplication;
 class TAP;
 class TDeckkarten;
 class TInfo;
@@ -16,13 +19,17 @@ class TSplash;
 
 class GeminoProgram {
 public:
+    // Settings, lists and help file beside the program in appDir (ending in a slash).
     GeminoProgram(QString appDir, Dialogs& dialogs, Clock clock);
+    // Settings, lists and help file where paths puts them.
+    GeminoProgram(ProgramPaths paths, Dialogs& dialogs, Clock clock);
     ~GeminoProgram();
 
     // Shows the start-up window, creates and shows the main window, runs the start-up
     // sequence and closes the start-up window.
     void Start();
 
+    const ProgramPaths& Paths() const { return paths_; }
     TSplash& Splash() { return *splash_; }
     TAP& Main() { return *main_; }
     TInfo& Info() { return *info_; }
@@ -30,7 +37,7 @@ public:
     TSpielkarten& Spielkarten() { return *spiel_; }
 
 private:
-    QString appDir_;
+    ProgramPaths paths_;
     Dialogs& dialogs_;
     Clock clock_;
     std::unique_ptr<TSplash> splash_;
@@ -39,3 +46,10 @@ private:
     std::unique_ptr<TDeckkarten> deck_;
     std::unique_ptr<TSpielkarten> spiel_;
 };
+
+// The whole run of the program at appDir (ending in a slash) on the application object: German
+// texts, font stand-ins, the icon, real dialogs, the paths chosen and prepared for appDir, then
+// the start and the event loop. started, when given, runs once the game is up. Returns the event
+// loop's exit code.
+int RunGemino(GeminoApplication& app, const QString& appDir,
+              const std::function<void(GeminoProgram&)>& started = {});

@@ -1,14 +1,8 @@
-// Program entry.
-#include "Artwork.h"
-#include "Fonts.h"
+// Program entry: answers "--version" and "--help", then runs the game.
+#include "CommandLine.h"
 #include "GeminoApplication.h"
-#include "ListPicture.h"
 #include "Program.h"
-#include "QtDialogs.h"
-#include "Translations.h"
 
-#include <QIcon>
-#include <QPixmap>
 #include <cstdio>
 
 namespace {
@@ -23,6 +17,11 @@ bool HasDisplay() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The two options need no display and open no window, so they come before both.
+    if (const auto answer = CommandLineAnswer(argc, argv)) {
+        std::fputs(answer->c_str(), stdout);
+        return 0;
+    }
     if (!HasDisplay()) {
         std::fprintf(stderr,
                      "Gemino: Keine grafische Anzeige gefunden (DISPLAY ist nicht gesetzt).\n"
@@ -30,16 +29,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     GeminoApplication app(argc, argv);
-    LoadGermanTranslations(app);
-    InstallFontSubstitutes();
-    QApplication::setApplicationDisplayName(QStringLiteral("Gemino"));
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Artwork::ProgramIcon())));
-
-    QtDialogs dialogs;
-    dialogs.SetPreviewLoader(LoadPictureFile);
-    app.SetDialogs(&dialogs);
-    GeminoProgram program(QApplication::applicationDirPath() + '/', dialogs,
-                          MillisecondsSinceMidnightUtc);
-    program.Start();
-    return QApplication::exec();
+    return RunGemino(app, QApplication::applicationDirPath() + '/');
 }

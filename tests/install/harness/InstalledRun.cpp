@@ -1,0 +1,42 @@
+// Test stand-in for the installed program: runs the game as main() does for the program folder
+// given, reports where it keeps its files, optionally renders a metafile through the helper it
+// found, and closes the main window as soon as the game is up.
+// Usage: gemino_installed_run <program folder/> [metafile]
+#include "GeminoApplication.h"
+#include "Main_U.h"
+#include "MetafileClient.h"
+#include "Program.h"
+
+#include <QTimer>
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: gemino_installed_run <program folder/> [metafile]\n");
+        return 2;
+    }
+    const QString appDir = QString::fromLocal8Bit(argv[1]);
+    const QString metafile = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    GeminoApplication app(argc, argv);
+    return RunGemino(app, appDir, [&metafile](GeminoProgram& program) {
+        const ProgramPaths& paths = program.Paths();
+        const TAP& main = program.Main();
+        std::printf("portable=%d\nsettings=%s\nlists=%s\nhelp=%s\nhelper=%s\n", paths.portable,
+                    qPrintable(paths.settingsDir), qPrintable(paths.listDir),
+                    qPrintable(paths.helpFile), qPrintable(paths.metafileHelper));
+        std::printf("backs=%d\nfaces=%d\ncards=%d\n", main.DeckPictures.Count(),
+                    main.FacePictures.Count(), main.Game.CardCount);
+        if (!metafile.isEmpty()) {
+            try {
+                const QImage picture = RenderMetafile(metafile);
+                std::printf("metafile=%dx%d\n", picture.width(), picture.height());
+            } catch (const std::exception& e) {
+                std::printf("metafile error=%s\n", e.what());
+            }
+        }
+        std::fflush(stdout);
+        TAP* window = &program.Main();
+        QTimer::singleShot(0, window, [window] { window->close(); });
+    });
+}
