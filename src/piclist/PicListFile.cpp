@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QSaveFile>
 #include <QtEndian>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -71,20 +72,26 @@ void WritePictureList(const QString& path, const PictureList& pictures,
         WriteInt32(file, static_cast<qint32>(jpeg.size()));
         WriteBytes(file, jpeg.constData(), jpeg.size());
     }
-    if (!file.commit())
+    // Qt's commit() renames the file even when writing out its buffer fails (a full disk), so
+    // the buffer is written and checked here first.
+    if (!file.flush() || file.error() != QFileDevice::NoError || !file.commit())
         ThrowCannotWrite(path);
 }
 
-PicListReader::PicListReader(const QString& path) : file_(path) {
-    if (!file_.open(QIODevice::ReadOnly))
+PicListReader::PicListReader(const QString& path)
+    : file_(std::make_unique<QFile>(path)), device_(file_.get()), name_(path) {
+    if (!file_->open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.")
                               .arg(Shown(path))
                               .toStdString());
 }
 
+PicListReader::PicListReader(QIODevice& device, const QString& name)
+    : device_(&device), name_(name) {}
+
 bool PicListReader::ReadInt32(qint32& value) {
     char bytes[4];
-    if (file_.read(bytes, sizeof bytes) != sizeof bytes)
+    if (device_->read(bytes, sizeof bytes) != sizeof bytes)
         return false;
     value = qFromLittleEndian<qint32>(bytes);
     return true;
@@ -93,8 +100,7 @@ bool PicListReader::ReadInt32(qint32& value) {
 qint32 PicListReader::ReadStoredCount() {
     qint32 count = 0;
     if (!ReadInt32(count))
-        ThrowReadError(file_.fileName(),
-                       QStringLiteral("Die Datei ist zu kurz für die Anzahl der Bilder."));
+        ThrowReadError(name_, QStringLiteral("Die Datei ist zu kurz für die Anzahl der Bilder."));
     return count;
 }
 
@@ -109,29 +115,49 @@ int PicListReader::ReadCount(int recordLimit) {
 
 QByteArray PicListReader::ReadRecordBytes() {
     ++recordNumber_;
-    const QString& path = file_.fileName();
-
     qint32 size = 0;
     if (!ReadInt32(size))
         ThrowReadError(
-            path, QStringLiteral("Die Datei endet vor der Länge von Bild %1.").arg(recordNumber_));
+            name_, QStringLiteral("Die Datei endet vor der Länge von Bild %1.").arg(recordNumber_));
     // Checked before anything is allocated, so a damaged size cannot ask for gigabytes.
-    const qint64 remaining = file_.size() - file_.pos();
+    const qint64 remaining = device_->size() - device_->pos();
     if (size < 0)
         ThrowReadError(
-            path,
+            name_,
             QStringLiteral("Bild %1 hat die ungültige Länge %2.").arg(recordNumber_).arg(size));
     if (size > remaining)
-        ThrowReadError(path, QStringLiteral("Bild %1 ist mit %2 Bytes länger als der Rest der "
-                                            "Datei (%3 Bytes).")
-                                 .arg(recordNumber_)
-                                 .arg(size)
-                                 .arg(remaining));
+        ThrowReadError(name_, QStringLiteral("Bild %1 ist mit %2 Bytes länger als der Rest der "
+                                             "Datei (%3 Bytes).")
+                                  .arg(recordNumber_)
+                                  .arg(size)
+                                  .arg(remaining));
 
     QByteArray jpeg(size, Qt::Uninitialized);
-    if (file_.read(jpeg.data(), size) != size)
-        ThrowReadError(path, QStringLiteral("Die Datei endet in Bild %1.").arg(recordNumber_));
+    if (device_->read(jpeg.data(), size) != size)
+        ThrowReadError(name_, QStringLiteral("Die Datei endet in Bild %1.").arg(recordNumber_));
+    ChargeDecodedSize(jpeg);
     return jpeg;
+}
+
+// The size the header announces is what decoding will allocate; counted here, in file order,
+// so that the list is cut at the same record however the records are decoded afterwards.
+void PicListReader::ChargeDecodedSize(const QByteArray& jpeg) {
+    JpegHeader header;
+    try {
+        header = ReadJpegHeader(jpeg.constData(), static_cast<std::size_t>(jpeg.size()));
+    } catch (const EJPEG&) {
+        return; // decoding will say what is wrong with it
+    }
+    const std::uint64_t bytes =
+        std::uint64_t(std::max(header.width, 0)) * std::uint64_t(std::max(header.height, 0)) * 4;
+    if (bytes > MaxDecodedBytes)
+        return; // too large for any picture: the decoder refuses it with its own message
+    if (bytes > MaxListDecodedBytes - decodedBytes_)
+        ThrowReadError(name_, QStringLiteral("Die Bilder bis Bild %1 brauchen zusammen mehr als "
+                                             "%2 MiB Speicher.")
+                                  .arg(recordNumber_)
+                                  .arg(MaxListDecodedBytes / (1024 * 1024)));
+    decodedBytes_ += bytes;
 }
 
 QImage PicListReader::DecodeRecord(const QByteArray& jpeg, int number) const {
@@ -140,7 +166,7 @@ QImage PicListReader::DecodeRecord(const QByteArray& jpeg, int number) const {
     } catch (const EJPEG& error) {
         throw EJPEG(QStringLiteral("Bild %1 in %2: %3")
                         .arg(number)
-                        .arg(Shown(file_.fileName()), QString::fromStdString(error.what()))
+                        .arg(Shown(name_), QString::fromStdString(error.what()))
                         .toStdString());
     }
 }

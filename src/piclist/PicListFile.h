@@ -4,8 +4,11 @@
 #include "PictureList.h"
 
 #include <QFile>
+#include <QIODevice>
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 // Receives the 1-based number of the picture about to be written.
 using WriteProgress = std::function<void(int number)>;
@@ -13,6 +16,11 @@ using WriteProgress = std::function<void(int number)>;
 using ReadProgress = std::function<void(int number, int count)>;
 
 inline constexpr int NoRecordLimit = -1;
+
+// What the decoded pictures of one list may take together, as 32-bit pixels. Real lists of
+// 200-pixel pictures take 16 MiB per 100; without a bound, small records whose headers claim
+// huge pictures would add up to gigabytes.
+inline constexpr std::uint64_t MaxListDecodedBytes = std::uint64_t{1024} * 1024 * 1024;
 
 // Runs once the file is created, before anything is written.
 using WriteStarted = std::function<void()>;
@@ -29,6 +37,9 @@ class PicListReader {
 public:
     // Throws EFOpenError when the file cannot be opened.
     explicit PicListReader(const QString& path);
+    // Reads from a device that is open for reading and knows its size (a QBuffer, say); name
+    // stands for it in the messages. The device must outlive the reader.
+    PicListReader(QIODevice& device, const QString& name);
 
     // Reads the count; a count above recordLimit (unless NoRecordLimit) becomes the limit and a
     // count of 0 or less gives 0. A file shorter than 4 bytes is an EReadError.
@@ -37,21 +48,27 @@ public:
     qint32 ReadStoredCount();
 
     // Reads the next record's JPEG bytes without decoding them (for decoding elsewhere, e.g. on
-    // worker threads). EReadError as ReadRecord.
+    // worker threads). EReadError as ReadRecord, also when the picture its header announces
+    // would take the list's pictures past MaxListDecodedBytes.
     QByteArray ReadRecordBytes();
 
     // Decodes bytes of record number as ReadRecord does, with the same error text.
     QImage DecodeRecord(const QByteArray& jpeg, int number) const;
 
-    // Reads and decodes the next record. EReadError when the file ends early or the size is
-    // negative or larger than what is left of the file; EJPEG when the bytes do not decode.
+    // Reads and decodes the next record. EReadError when the file ends early, the size is
+    // negative or larger than what is left of the file, or the list's pictures would take more
+    // than MaxListDecodedBytes; EJPEG when the bytes do not decode.
     QImage ReadRecord();
 
 private:
     bool ReadInt32(qint32& value);
+    void ChargeDecodedSize(const QByteArray& jpeg);
 
-    QFile file_;
+    std::unique_ptr<QFile> file_; // when reading a file of our own
+    QIODevice* device_;
+    QString name_;
     int recordNumber_ = 0; // of the record being read, for the messages
+    std::uint64_t decodedBytes_ = 0;
 };
 
 // Appends the pictures of the file to target; on a failure the pictures read before it stay.

@@ -1,3 +1,4 @@
+// Reading and writing the INI file line by line, in memory or through a safely replaced file.
 #include "IniFile.h"
 
 #include "Errors.h"
@@ -50,6 +51,9 @@ std::optional<int> ParseIniInteger(const QString& text) {
     }
     if (!ok)
         return std::nullopt;
+    // INT_MIN has no positive counterpart: "-0x80000000" is out of range like "-2147483648".
+    if (negative && value == std::numeric_limits<int>::min())
+        return std::nullopt;
     return negative ? -value : value;
 }
 
@@ -57,7 +61,15 @@ IniFile::IniFile(QString path) : path_(std::move(path)) {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    lines_ = DecodeText(file.readAll()).split('\n');
+    Parse(file.readAll());
+}
+
+IniFile::IniFile(QString path, const QByteArray& contents) : path_(std::move(path)) {
+    Parse(contents);
+}
+
+void IniFile::Parse(const QByteArray& contents) {
+    lines_ = DecodeText(contents).split('\n');
     for (QString& line : lines_) {
         if (line.endsWith('\r'))
             line.chop(1);
@@ -138,12 +150,20 @@ void IniFile::WriteBool(const QString& section, const QString& key, bool value) 
     WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void IniFile::Save() const {
-    QSaveFile file(path_);
+QByteArray IniFile::Bytes() const {
     QByteArray bytes;
     for (const QString& line : lines_)
         bytes += line.toUtf8() + "\r\n";
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    return bytes;
+}
+
+void IniFile::Save() const {
+    QSaveFile file(path_);
+    const QByteArray bytes = Bytes();
+    // Qt's commit() renames the file even when writing out its buffer fails (a full disk), so
+    // the buffer is written and checked first.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError || !file.commit())
         throw EFCreateError(
             ("Die Datei " + path_ + " kann nicht geschrieben werden.").toStdString());
 }

@@ -2,6 +2,7 @@
 // and the value forms of the program ("0x" hexadecimal, booleans as 0 and 1).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -10,6 +11,8 @@ class IniFile {
 public:
     // Reads the file when it exists and can be read; otherwise starts empty.
     explicit IniFile(QString path);
+    // Parses contents as the file at path would be read; Save() writes to path.
+    IniFile(QString path, const QByteArray& contents);
 
     const QString& Path() const { return path_; }
 
@@ -24,6 +27,9 @@ public:
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);
 
+    // The file's bytes as Save() writes them: the lines in UTF-8, each ended by CR LF.
+    QByteArray Bytes() const;
+
     // Writes the lines to a temporary file beside the target and renames it over the target.
     // Throws EFCreateError when that fails; the old file then stays as it was.
     void Save() const;
@@ -33,10 +39,12 @@ private:
     int FindSection(const QString& section) const;
     // The index of the key's line within the section starting at header, or -1.
     int FindKey(int header, const QString& key) const;
+    void Parse(const QByteArray& contents);
 
     QString path_;
     QStringList lines_;
 };
 
-// Parses an integer the way the settings do; nothing when the text is not a number.
+// Parses an integer the way the settings do; nothing when the text is not a number or out of
+// int's range. Hexadecimal takes all 32 bits ("0xFFFFFFFF" is -1), as the program always read it.
 std::optional<int> ParseIniInteger(const QString& text);

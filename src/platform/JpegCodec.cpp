@@ -1,192 +1,26 @@
-// JPEG encoding and decoding through libjpeg's classic API, in memory, with its errors as EJPEG.
+// JPEG decoding through libjpeg's classic API, in memory, with its errors as EJPEG and the work
+// of a file's scans bounded.
 #include "JpegCodec.h"
 
 #include "Errors.h"
+#include "JpegMarkers.h"
+#include "JpegTrap.h"
 
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 
 #include <jerror.h>
 #include <jpeglib.h>
 
-// libjpeg reports a fatal error by calling error_exit, which must not return. We longjmp from
-// there back into the small function that called setjmp, which returns false; only then, in
-// ordinary C++ code, is EJPEG thrown. No exception ever passes through libjpeg's C frames, and
-// the functions between setjmp and longjmp hold no objects with destructors.
+using jpeg_trap::ErrorTrap;
+using jpeg_trap::Guarded;
+using jpeg_trap::InstallTrap;
 
 namespace {
-
-struct ErrorTrap {
-    jpeg_error_mgr pub; // first member: libjpeg hands us back this address
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void JumpBack(j_common_ptr cinfo) {
-    auto* trap = reinterpret_cast<ErrorTrap*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, trap->message);
-    std::longjmp(trap->jump, 1);
-}
-
-// Warnings (a premature end of data, a bogus scan order) are ignored: the picture is used as
-// libjpeg decoded it.
-void IgnoreMessage(j_common_ptr, int) {}
-
-void InstallTrap(ErrorTrap& trap) {
-    jpeg_std_error(&trap.pub);
-    trap.pub.error_exit = JumpBack;
-    trap.pub.emit_message = IgnoreMessage;
-    trap.message[0] = '\0';
-}
-
-// Runs libjpeg calls; false when libjpeg gave up, with its reason in trap.message. The step is a
-// lambda capturing references only, so nothing here needs destroying when libjpeg jumps back.
-// Kept out of line so that the jump never lands in a caller's frame with C++ objects in it.
-template <typename Step> [[gnu::noinline]] bool Guarded(ErrorTrap& trap, const Step& step) {
-    if (setjmp(trap.jump) != 0)
-        return false;
-    step();
-    return true;
-}
-
-// --- Encoding ---------------------------------------------------------------------------------
-
-// A destination that grows by realloc and always knows its current block, so the caller can
-// free it after an error as well; jpeg_mem_dest loses track of its block when an error comes
-// after the block has grown.
-struct GrowingDestination {
-    jpeg_destination_mgr pub; // first member, as for the error manager
-    JOCTET* buffer;
-    std::size_t capacity;
-    std::size_t used;
-};
-
-[[noreturn]] void OutOfMemory(j_compress_ptr cinfo) {
-    cinfo->err->msg_code = JERR_OUT_OF_MEMORY;
-    cinfo->err->msg_parm.i[0] = 0;
-    (*cinfo->err->error_exit)(reinterpret_cast<j_common_ptr>(cinfo));
-    std::abort(); // error_exit does not return
-}
-
-void InitDestination(j_compress_ptr cinfo) {
-    auto* dest = reinterpret_cast<GrowingDestination*>(cinfo->dest);
-    if (dest->buffer == nullptr) {
-        dest->capacity = 64 * 1024;
-        dest->buffer = static_cast<JOCTET*>(std::malloc(dest->capacity));
-        if (dest->buffer == nullptr)
-            OutOfMemory(cinfo);
-    }
-    dest->pub.next_output_byte = dest->buffer;
-    dest->pub.free_in_buffer = dest->capacity;
-}
-
-boolean GrowDestination(j_compress_ptr cinfo) {
-    auto* dest = reinterpret_cast<GrowingDestination*>(cinfo->dest);
-    const std::size_t capacity = dest->capacity * 2;
-    auto* grown = static_cast<JOCTET*>(std::realloc(dest->buffer, capacity));
-    if (grown == nullptr)
-        OutOfMemory(cinfo);
-    dest->buffer = grown;
-    // libjpeg calls this only when the whole block is full.
-    dest->pub.next_output_byte = grown + dest->capacity;
-    dest->pub.free_in_buffer = capacity - dest->capacity;
-    dest->capacity = capacity;
-    return TRUE;
-}
-
-void TermDestination(j_compress_ptr cinfo) {
-    auto* dest = reinterpret_cast<GrowingDestination*>(cinfo->dest);
-    dest->used = dest->capacity - dest->pub.free_in_buffer;
-}
-
-struct Encoder {
-    jpeg_compress_struct cinfo;
-    ErrorTrap trap;
-    GrowingDestination dest;
-
-    Encoder() : cinfo{}, trap{}, dest{} {
-        InstallTrap(trap);
-        cinfo.err = &trap.pub;
-        dest.pub.init_destination = InitDestination;
-        dest.pub.empty_output_buffer = GrowDestination;
-        dest.pub.term_destination = TermDestination;
-    }
-    ~Encoder() {
-        jpeg_destroy_compress(&cinfo); // safe on a zeroed or half-created object
-        std::free(dest.buffer);
-    }
-    Encoder(const Encoder&) = delete;
-    Encoder& operator=(const Encoder&) = delete;
-};
-
-// The pixels as libjpeg reads them: rows of `components` bytes per pixel.
-struct SourceRows {
-    const JSAMPLE* bits;
-    std::size_t bytesPerLine;
-    JDIMENSION width;
-    JDIMENSION height;
-    int components;
-    J_COLOR_SPACE space;
-};
-
-bool Compress(Encoder& encoder, const SourceRows& rows, const JpegEncodeOptions& options) {
-    return Guarded(encoder.trap, [&encoder, &rows, &options] {
-        jpeg_compress_struct& cinfo = encoder.cinfo;
-        jpeg_create_compress(&cinfo);
-        cinfo.dest = &encoder.dest.pub;
-        cinfo.image_width = rows.width;
-        cinfo.image_height = rows.height;
-        cinfo.input_components = rows.components;
-        cinfo.in_color_space = rows.space;
-        jpeg_set_defaults(&cinfo);
-        if (rows.space == JCS_CMYK)
-            jpeg_set_colorspace(&cinfo, JCS_YCCK); // as Photoshop writes CMYK
-        jpeg_set_quality(&cinfo, options.quality, TRUE);
-        cinfo.optimize_coding = FALSE; // standard Huffman tables, one pass
-        if (options.progressive)
-            jpeg_simple_progression(&cinfo);
-        jpeg_start_compress(&cinfo, TRUE);
-        while (cinfo.next_scanline < cinfo.image_height) {
-            // libjpeg's row type is not const, but the compressor only reads the rows.
-            JSAMPROW row =
-                const_cast<JSAMPLE*>(rows.bits + cinfo.next_scanline * rows.bytesPerLine);
-            jpeg_write_scanlines(&cinfo, &row, 1);
-        }
-        jpeg_finish_compress(&cinfo);
-    });
-}
-
-// Adobe CMYK as Photoshop stores it: inverted, so 255 means no ink. Chosen so that the common
-// decoding r = c * k / 255 gives the colour back.
-QImage ToAdobeCmyk(const QImage& picture) {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    QImage cmyk(rgb.size(), QImage::Format_RGBA8888); // used as a plain 4-byte-per-pixel buffer
-    if (rgb.isNull() || cmyk.isNull())
-        return {};
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        uchar* out = cmyk.scanLine(y);
-        for (int x = 0; x < rgb.width(); ++x) {
-            const int r = qRed(in[x]);
-            const int g = qGreen(in[x]);
-            const int b = qBlue(in[x]);
-            const int k = qMax(r, qMax(g, b));
-            out[4 * x + 0] = static_cast<uchar>(k == 0 ? 0 : r * 255 / k);
-            out[4 * x + 1] = static_cast<uchar>(k == 0 ? 0 : g * 255 / k);
-            out[4 * x + 2] = static_cast<uchar>(k == 0 ? 0 : b * 255 / k);
-            out[4 * x + 3] = static_cast<uchar>(k);
-        }
-    }
-    return cmyk;
-}
-
-// --- Decoding ---------------------------------------------------------------------------------
 
 // 32-bit pixels 0xffRRGGBB in the machine's byte order, as QImage::Format_RGB32 holds them. The
 // alpha variants make libjpeg write the top byte as 0xff, which RGB32 requires.
@@ -196,17 +30,36 @@ constexpr J_COLOR_SPACE Rgb32Space = JCS_EXT_ARGB;
 constexpr J_COLOR_SPACE Rgb32Space = JCS_EXT_BGRA;
 #endif
 
+// The blocks a scan of these components decodes, and the fixed cost of setting up a scan.
+std::uint64_t ScanWork(jpeg_component_info* const* components, int count) {
+    std::uint64_t work = JpegScanSetupWork;
+    for (int i = 0; i < count; ++i)
+        work += std::uint64_t{components[i]->width_in_blocks} * components[i]->height_in_blocks;
+    return work;
+}
+
+// Adds up the work of each scan as libjpeg starts it, so that a file whose scans could not all
+// be counted beforehand is still stopped in time.
 struct ScanMonitor {
     jpeg_progress_mgr pub; // first member
+    int lastScan;
+    std::uint64_t work;
+    bool refused;
 };
 
-void CheckScanCount(j_common_ptr cinfo) {
-    if (!cinfo->is_decompressor)
+void CheckScanWork(j_common_ptr common) {
+    if (!common->is_decompressor)
         return;
-    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= MaxJpegScans)
+    auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    auto* monitor = reinterpret_cast<ScanMonitor*>(cinfo->progress);
+    if (cinfo->input_scan_number == monitor->lastScan || cinfo->comps_in_scan <= 0)
         return;
+    monitor->lastScan = cinfo->input_scan_number;
+    monitor->work += ScanWork(cinfo->cur_comp_info, cinfo->comps_in_scan);
+    if (monitor->work <= MaxJpegScanWork)
+        return;
+    monitor->refused = true;
     auto* trap = reinterpret_cast<ErrorTrap*>(cinfo->err);
-    std::snprintf(trap->message, sizeof trap->message, "mehr als %d Scans", MaxJpegScans);
     std::longjmp(trap->jump, 1);
 }
 
@@ -218,7 +71,7 @@ struct Decoder {
     Decoder() : cinfo{}, trap{}, monitor{} {
         InstallTrap(trap);
         cinfo.err = &trap.pub;
-        monitor.pub.progress_monitor = CheckScanCount;
+        monitor.pub.progress_monitor = CheckScanWork;
     }
     ~Decoder() { jpeg_destroy_decompress(&cinfo); }
     Decoder(const Decoder&) = delete;
@@ -294,10 +147,25 @@ bool ReadRows(Decoder& decoder, uchar* bits, std::size_t bytesPerLine) {
     });
 }
 
-[[noreturn]] void ThrowDecodeError(const char* reason) {
+[[noreturn]] void ThrowDecodeError(const QString& reason) {
     throw EJPEG(QStringLiteral("Die JPEG-Daten können nicht gelesen werden (%1).")
-                    .arg(QString::fromUtf8(reason))
+                    .arg(reason)
                     .toStdString());
+}
+
+// Our own words for what libjpeg most often says about data that is not a usable JPEG; the rest
+// keeps libjpeg's English text.
+QString ReasonOf(const ErrorTrap& trap) {
+    switch (trap.pub.msg_code) {
+    case JERR_NO_SOI:
+        return QStringLiteral("keine JPEG-Daten");
+    case JERR_NO_IMAGE:
+        return QStringLiteral("die Daten enthalten kein Bild");
+    case JERR_EMPTY_IMAGE:
+        return QStringLiteral("das Bild hat keine Fläche");
+    default:
+        return QStringLiteral("libjpeg: ") + QString::fromUtf8(trap.message);
+    }
 }
 
 [[noreturn]] void ThrowTooLarge(const jpeg_decompress_struct& cinfo) {
@@ -307,113 +175,81 @@ bool ReadRows(Decoder& decoder, uchar* bits, std::size_t bytesPerLine) {
                     .toStdString());
 }
 
+// Past the scan budget: when one pass over all blocks alone takes more, the picture is too large
+// to decode at any scale, whatever its scans.
+[[noreturn]] void ThrowTooMuchWork(const jpeg_decompress_struct& cinfo) {
+    std::uint64_t onePass = JpegScanSetupWork;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        onePass +=
+            std::uint64_t{cinfo.comp_info[c].width_in_blocks} * cinfo.comp_info[c].height_in_blocks;
+    if (onePass > MaxJpegScanWork)
+        ThrowTooLarge(cinfo);
+    ThrowDecodeError(QStringLiteral("zu viele Scans für ein Bild von %1 × %2 Pixeln")
+                         .arg(cinfo.image_width)
+                         .arg(cinfo.image_height));
+}
+
+// The work of every scan in the data, counted before libjpeg decodes any: each scan passes over
+// all blocks of its components, so a small file of many empty scans would keep the decoder busy
+// for seconds. Stops counting once past the budget.
+std::uint64_t CountScanWork(const jpeg_decompress_struct& cinfo, const unsigned char* data,
+                            std::size_t size) {
+    std::uint64_t work = 0;
+    ForEachJpegScan(data, size, [&cinfo, &work](const JpegScanComponents& scan) {
+        jpeg_component_info* components[4] = {};
+        int found = 0;
+        for (int i = 0; i < std::min(scan.count, 4); ++i)
+            for (int c = 0; c < cinfo.num_components; ++c)
+                if (cinfo.comp_info[c].component_id == scan.ids[i] && found < 4)
+                    components[found++] = &cinfo.comp_info[c];
+        work += ScanWork(components, found);
+        return work <= MaxJpegScanWork;
+    });
+    return work;
+}
+
 QImage DecodeScaled(const char* data, std::size_t size, int scaleNum, int scaleDenom) {
     if (data == nullptr || size == 0)
         throw EJPEG("Die JPEG-Daten sind leer.");
 
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     Decoder decoder;
-    if (!ReadHeader(decoder, reinterpret_cast<const unsigned char*>(data), size, scaleNum,
-                    scaleDenom))
-        ThrowDecodeError(decoder.trap.message);
+    if (!ReadHeader(decoder, bytes, size, scaleNum, scaleDenom))
+        ThrowDecodeError(ReasonOf(decoder.trap));
 
     // Refused before libjpeg or we allocate anything of the picture's size.
     const JDIMENSION width = decoder.cinfo.output_width;
     const JDIMENSION height = decoder.cinfo.output_height;
     if (std::uint64_t{width} * height * 4 > MaxDecodedBytes)
         ThrowTooLarge(decoder.cinfo);
+    if (CountScanWork(decoder.cinfo, bytes, size) > MaxJpegScanWork)
+        ThrowTooMuchWork(decoder.cinfo);
 
     if (!StartDecoding(decoder)) {
+        if (decoder.monitor.refused)
+            ThrowTooMuchWork(decoder.cinfo);
         // libjpeg's own buffers (whole-picture coefficients) would exceed max_memory_to_use.
         if (decoder.trap.pub.msg_code == JERR_NO_BACKING_STORE)
             ThrowTooLarge(decoder.cinfo);
-        ThrowDecodeError(decoder.trap.message);
+        ThrowDecodeError(ReasonOf(decoder.trap));
     }
     if (decoder.cinfo.output_components != 4)
-        ThrowDecodeError("unerwartete Zahl der Farbkanäle");
+        ThrowDecodeError(QStringLiteral("unerwartete Zahl der Farbkanäle"));
 
     QImage picture(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
     if (picture.isNull())
-        ThrowDecodeError("zu wenig Speicher");
-    if (!ReadRows(decoder, picture.bits(), static_cast<std::size_t>(picture.bytesPerLine())))
-        ThrowDecodeError(decoder.trap.message);
+        ThrowDecodeError(QStringLiteral("zu wenig Speicher"));
+    if (!ReadRows(decoder, picture.bits(), static_cast<std::size_t>(picture.bytesPerLine()))) {
+        if (decoder.monitor.refused)
+            ThrowTooMuchWork(decoder.cinfo);
+        ThrowDecodeError(ReasonOf(decoder.trap));
+    }
     if (decoder.cinfo.output_scanline < height)
-        ThrowDecodeError("Zeilen fehlen");
+        ThrowDecodeError(QStringLiteral("Zeilen fehlen"));
     return picture;
 }
 
-// --- EXIF orientation ---------------------------------------------------------------------------
-
-constexpr std::size_t ExifPrefixSize = 6; // "Exif\0\0"
-constexpr std::uint32_t OrientationTag = 0x0112;
-
-bool IsExif(const unsigned char* data, std::size_t size) {
-    return size >= ExifPrefixSize && std::memcmp(data, "Exif\0\0", ExifPrefixSize) == 0;
-}
-
-// Reads unsigned numbers of a TIFF structure in its byte order; every read is checked against
-// the end, in 64 bits so that an offset near 4 GB cannot wrap around.
-struct TiffReader {
-    const unsigned char* data;
-    std::size_t size;
-    bool littleEndian;
-
-    bool Read(std::uint64_t offset, int bytes, std::uint32_t& value) const {
-        if (offset > size || size - offset < static_cast<std::uint64_t>(bytes))
-            return false;
-        value = 0;
-        for (int i = 0; i < bytes; ++i) {
-            const std::uint32_t byte = data[offset + static_cast<std::uint64_t>(i)];
-            value |= littleEndian ? byte << (8 * i) : byte << (8 * (bytes - 1 - i));
-        }
-        return true;
-    }
-};
-
 } // namespace
-
-QByteArray EncodeJpeg(const QImage& picture) {
-    return EncodeJpeg(picture, JpegEncodeOptions{});
-}
-
-QByteArray EncodeJpeg(const QImage& picture, const JpegEncodeOptions& options) {
-    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
-        return {};
-
-    QImage input;
-    int components = 3;
-    J_COLOR_SPACE space = JCS_RGB;
-    switch (options.colours) {
-    case JpegEncodeOptions::Colours::Rgb:
-        input = picture.convertToFormat(QImage::Format_RGB888);
-        break;
-    case JpegEncodeOptions::Colours::Greyscale:
-        input = picture.convertToFormat(QImage::Format_Grayscale8);
-        components = 1;
-        space = JCS_GRAYSCALE;
-        break;
-    case JpegEncodeOptions::Colours::AdobeCmyk:
-        input = ToAdobeCmyk(picture);
-        components = 4;
-        space = JCS_CMYK;
-        break;
-    }
-    if (input.isNull())
-        throw EJPEG("Das Bild kann nicht als JPEG gespeichert werden (zu wenig Speicher).");
-
-    const SourceRows rows{input.constBits(),
-                          static_cast<std::size_t>(input.bytesPerLine()),
-                          static_cast<JDIMENSION>(input.width()),
-                          static_cast<JDIMENSION>(input.height()),
-                          components,
-                          space};
-    Encoder encoder;
-    if (!Compress(encoder, rows, options))
-        throw EJPEG(QStringLiteral("Das Bild kann nicht als JPEG gespeichert werden (%1).")
-                        .arg(QString::fromUtf8(encoder.trap.message))
-                        .toStdString());
-    return QByteArray(reinterpret_cast<const char*>(encoder.dest.buffer),
-                      static_cast<qsizetype>(encoder.dest.used));
-}
 
 QImage DecodeJpeg(const char* data, std::size_t size, int scaleDenom) {
     if (scaleDenom != 1 && scaleDenom != 2 && scaleDenom != 4 && scaleDenom != 8)
@@ -439,7 +275,7 @@ JpegHeader ReadJpegHeader(const char* data, std::size_t size) {
         throw EJPEG("Die JPEG-Daten sind leer.");
     Decoder decoder;
     if (!ReadHeaderWithApp1(decoder, reinterpret_cast<const unsigned char*>(data), size))
-        ThrowDecodeError(decoder.trap.message);
+        ThrowDecodeError(ReasonOf(decoder.trap));
 
     JpegHeader header;
     header.width = static_cast<int>(decoder.cinfo.image_width);
@@ -453,37 +289,4 @@ JpegHeader ReadJpegHeader(const char* data, std::size_t size) {
         }
     }
     return header;
-}
-
-int ExifOrientation(const unsigned char* data, std::size_t size) {
-    // The TIFF header: byte order "II" (little-endian) or "MM", 42, the offset of the first
-    // directory; offsets count from the header's start.
-    if (data == nullptr || !IsExif(data, size) || size - ExifPrefixSize < 8)
-        return 1;
-    const unsigned char* header = data + ExifPrefixSize;
-    const bool little = std::memcmp(header, "II", 2) == 0;
-    if (!little && std::memcmp(header, "MM", 2) != 0)
-        return 1;
-    const TiffReader tiff{header, size - ExifPrefixSize, little};
-    std::uint32_t value = 0;
-    if (!tiff.Read(2, 2, value) || value != 42)
-        return 1;
-    std::uint32_t directory = 0;
-    std::uint32_t count = 0;
-    if (!tiff.Read(4, 4, directory) || !tiff.Read(directory, 2, count))
-        return 1;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint64_t entry = std::uint64_t{directory} + 2 + std::uint64_t{i} * 12;
-        std::uint32_t tag = 0;
-        std::uint32_t type = 0;
-        if (!tiff.Read(entry, 2, tag) || !tiff.Read(entry + 2, 2, type))
-            return 1;
-        if (tag != OrientationTag)
-            continue;
-        constexpr std::uint32_t Short = 3;
-        if (type != Short || !tiff.Read(entry + 8, 2, value) || value < 1 || value > 8)
-            return 1;
-        return static_cast<int>(value);
-    }
-    return 1;
 }

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QSize>
 #include <cstddef>
+#include <cstdint>
 
 // The largest decoded picture we accept, in bytes of 32-bit pixels.
 inline constexpr std::size_t MaxDecodedBytes = std::size_t{512} * 1024 * 1024;
@@ -14,8 +15,9 @@ inline constexpr std::size_t MaxDecodedBytes = std::size_t{512} * 1024 * 1024;
 QByteArray EncodeJpeg(const QImage& picture);
 
 // Decodes a JPEG held in memory at 1/scaleDenom of its size (1, 2, 4 or 8), into
-// QImage::Format_RGB32. Throws EJPEG when the data is not a JPEG libjpeg decodes, or when the
-// picture would need more than MaxDecodedBytes. Warnings (a truncated file) are ignored.
+// QImage::Format_RGB32. Throws EJPEG when the data is not a JPEG libjpeg decodes, when the
+// picture would need more than MaxDecodedBytes, or its scans more than MaxJpegScanWork. Warnings
+// (a truncated file) are ignored.
 // Another scaleDenom is a std::invalid_argument.
 QImage DecodeJpeg(const char* data, std::size_t size, int scaleDenom = 1);
 
@@ -53,6 +55,13 @@ struct JpegEncodeOptions {
 };
 QByteArray EncodeJpeg(const QImage& picture, const JpegEncodeOptions& options);
 
-// Progressive files with more scans are refused: every scan passes over the whole picture, so a
-// small file of many empty scans could keep the decoder busy for minutes.
-inline constexpr int MaxJpegScans = 500;
+// The decoding work of a file's scans, counted in 8 x 8 blocks: every scan passes over all blocks
+// of its components, whatever data it holds. A file whose scans add up to more is refused before
+// it is decoded (and, should a scan escape the count, as soon as libjpeg reaches it): a small file
+// of many empty scans could otherwise keep the decoder busy for seconds per picture. A progressive
+// photo has about 10 scans: at 50 megapixels they take 6 million (4:2:0) to 11 million (4:4:4),
+// and the largest picture MaxDecodedBytes lets through takes 30 million at most.
+inline constexpr std::uint64_t MaxJpegScanWork = std::uint64_t{32} * 1024 * 1024;
+// The fixed work of setting up one scan (its Huffman tables), counted as blocks; measured at
+// about 20.
+inline constexpr std::uint64_t JpegScanSetupWork = 64;

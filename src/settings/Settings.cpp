@@ -1,4 +1,8 @@
+// The settings file: every key with its fallback when the value is missing or not usable.
 #include "Settings.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -31,7 +35,13 @@ QString FileNamePart(const QString& path) {
 }
 
 SettingsReader::SettingsReader(const QString& appDir)
-    : appDir_(appDir), ini_(appDir + SettingsFileName) {}
+    : SettingsReader(appDir, appDir + ListFolder + '/') {}
+
+SettingsReader::SettingsReader(const QString& settingsDir, const QString& listDir)
+    : SettingsReader(IniFile(settingsDir + SettingsFileName), listDir) {}
+
+SettingsReader::SettingsReader(IniFile ini, const QString& listDir)
+    : listDir_(listDir), ini_(std::move(ini)) {}
 
 int SettingsReader::DeckIndex() const {
     return ini_.ReadInteger(SettingsSection, kDeckblatt, 0);
@@ -61,9 +71,13 @@ bool SettingsReader::AutoShuffle() const {
 
 QString SettingsReader::ListPath(const QString& key, const QString& def) const {
     const auto value = ini_.Value(SettingsSection, key);
-    // Only a file name is kept, so a value cannot point outside the list folder.
-    const QString name = value ? FileNamePart(value->left(MaxFileNameLength)) : def;
-    return appDir_ + ListFolder + '/' + name;
+    // Only a file name is kept, so a value cannot point outside the list folder. It is trimmed as
+    // the value itself is: "C: x.lst" would be saved as " x.lst" and come back as "x.lst". A value
+    // without a name ("", "C:\") names no list: the default one is read.
+    const QString name = value ? FileNamePart(value->left(MaxFileNameLength)).trimmed() : def;
+    if (name.isEmpty())
+        return listDir_ + def;
+    return listDir_ + name;
 }
 
 QString SettingsReader::DeckFile() const {
@@ -74,8 +88,7 @@ QString SettingsReader::SpielFile() const {
     return ListPath(kSpielFile, DefaultSpielFile);
 }
 
-void SaveSettings(const QString& appDir, const SettingsValues& values) {
-    IniFile ini(appDir + SettingsFileName);
+void StoreSettings(IniFile& ini, const SettingsValues& values) {
     ini.WriteString(SettingsSection, kDeckFile, FileNamePart(values.deckFile));
     ini.WriteString(SettingsSection, kSpielFile, FileNamePart(values.spielFile));
     ini.WriteInteger(SettingsSection, kDeckblatt, values.deckIndex);
@@ -84,5 +97,10 @@ void SaveSettings(const QString& appDir, const SettingsValues& values) {
     ini.WriteBool(SettingsSection, kKartenEntfernen, values.removePairs);
     ini.WriteBool(SettingsSection, kAutomischen, values.autoShuffle);
     ini.WriteBool(SettingsSection, kDeckAutoSave, values.deckAutoSave);
+}
+
+void SaveSettings(const QString& settingsDir, const SettingsValues& values) {
+    IniFile ini(settingsDir + SettingsFileName);
+    StoreSettings(ini, values);
     ini.Save();
 }

@@ -15,7 +15,12 @@ inline const QString ListFolder = QStringLiteral("Listen");
 // Reads one key at a time, since the start-up sequence acts between the keys.
 class SettingsReader {
 public:
+    // The file and the list folder beside the program.
     explicit SettingsReader(const QString& appDir);
+    // The file in settingsDir, the lists in listDir (both end in a slash).
+    SettingsReader(const QString& settingsDir, const QString& listDir);
+    // The values of ini, already read (from memory, say), the lists in listDir.
+    SettingsReader(IniFile ini, const QString& listDir);
 
     int DeckIndex() const;
     // 20, 40, 60, 80 or 100; any other value gives 20.
@@ -25,14 +30,14 @@ public:
     int PlayerCount() const;
     bool DeckAutoSave() const;
     bool AutoShuffle() const;
-    // Full paths below appDir + "Listen/"; a stored value is reduced to its file name part.
+    // Full paths in the list folder; a stored value is reduced to its file name part.
     QString DeckFile() const;
     QString SpielFile() const;
 
 private:
     QString ListPath(const QString& key, const QString& def) const;
 
-    QString appDir_;
+    QString listDir_;
     IniFile ini_;
 };
 
@@ -47,9 +52,12 @@ struct SettingsValues {
     bool deckAutoSave = true;
 };
 
-// Writes the eight keys in their order into appDir + "Gemino.ini", keeping the file's other
-// sections and keys. Throws EFCreateError when the file cannot be written.
-void SaveSettings(const QString& appDir, const SettingsValues& values);
+// Puts the eight keys in their order into ini, keeping its other sections and keys.
+void StoreSettings(IniFile& ini, const SettingsValues& values);
+
+// Stores the values into settingsDir + "Gemino.ini" and writes it through a temporary file, so
+// the old file stays as it was when writing fails. Throws EFCreateError then.
+void SaveSettings(const QString& settingsDir, const SettingsValues& values);
 
 // The file name part of a path: what follows the last slash, backslash or colon.
 QString FileNamePart(const QString& path);

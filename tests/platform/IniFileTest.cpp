@@ -1,8 +1,10 @@
+// The INI file: integer forms, keys and sections without regard to case, and reading from memory.
 #include "IniFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -21,7 +23,16 @@ TEST(IniFileTest, IntegersInDecimalAndHexadecimal) {
                  {"4 0", std::nullopt},
                  {"zwei", std::nullopt},
                  {"12abc", std::nullopt},
-                 {"99999999999", std::nullopt}};
+                 {"99999999999", std::nullopt},
+                 // The ends of int's range; INT_MIN has no positive counterpart to negate.
+                 {"-2147483647", -2147483647},
+                 {"-2147483648", std::nullopt},
+                 {"-0x80000000", std::nullopt},
+                 {"-0x7FFFFFFF", -2147483647},
+                 // Hexadecimal takes all 32 bits.
+                 {"0x80000000", std::numeric_limits<int>::min()},
+                 {"0xFFFFFFFF", -1},
+                 {"0x100000000", std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(ParseIniInteger(c.text), c.value) << c.text;
 }
@@ -44,6 +55,23 @@ TEST(IniFileTest, KeysAndSectionsMatchWithoutRegardToCase) {
     IniFile again(path);
     EXPECT_EQ(again.ReadInteger("Einstellungen", "Anzahl Karten", 20), 80);
     EXPECT_EQ(again.ReadString("Einstellungen", "Name", ""), QString::fromUtf8("Größe"));
+}
+
+TEST(IniFileTest, ContentsFromMemoryReadAsTheFileAndSaveAsBytesSays) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("b.ini");
+    const QByteArray contents("[Einstellungen]\nDeckblatt=-0x80000000\r\nAnzahl Spieler=2");
+    IniFile ini(path, contents);
+    EXPECT_FALSE(QFile::exists(path)); // nothing is read from or written to the path yet
+    EXPECT_EQ(ini.ReadInteger("Einstellungen", "Deckblatt", 7), 7);
+    EXPECT_EQ(ini.ReadInteger("Einstellungen", "Anzahl Spieler", 1), 2);
+    ini.WriteBool("Einstellungen", "Automischen", false);
+    EXPECT_EQ(ini.Bytes(), "[Einstellungen]\r\nDeckblatt=-0x80000000\r\nAnzahl Spieler=2\r\n"
+                           "Automischen=0\r\n");
+    ini.Save();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), ini.Bytes());
 }
 
 } // namespace

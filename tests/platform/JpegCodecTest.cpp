@@ -1,6 +1,7 @@
 // The JPEG codec: what the encoder writes, what the decoder accepts, and how it refuses the rest.
 #include "JpegCodec.h"
 #include "Errors.h"
+#include "JpegFixtures.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -17,160 +18,7 @@
 
 namespace {
 
-QImage Gradient(int width, int height) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 96));
-    return picture;
-}
-
-QImage Solid(int width, int height, QColor colour) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(colour);
-    return picture;
-}
-
-int ChannelDiff(QRgb a, QRgb b) {
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                     std::abs(qBlue(a) - qBlue(b))});
-}
-
-// Mean and largest channel difference of two pictures of the same size.
-struct Difference {
-    double mean = 0;
-    int largest = 0;
-};
-
-Difference Compare(const QImage& a, const QImage& b) {
-    Difference difference;
-    long long sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                   std::abs(qBlue(p) - qBlue(q));
-            difference.largest = std::max(difference.largest, ChannelDiff(p, q));
-        }
-    difference.mean = static_cast<double>(sum) / (3.0 * a.width() * a.height());
-    return difference;
-}
-
-bool AllOpaque(const QImage& picture) {
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = 0; x < picture.width(); ++x)
-            if (qAlpha(row[x]) != 255)
-                return false;
-    }
-    return true;
-}
-
-QImage Decode(const QByteArray& jpeg, int scaleDenom = 1) {
-    return DecodeJpeg(jpeg.constData(), static_cast<std::size_t>(jpeg.size()), scaleDenom);
-}
-
-int Byte(const QByteArray& bytes, qsizetype at) {
-    return static_cast<uchar>(bytes[at]);
-}
-
-// One marker segment of a JPEG header: its marker byte, where it starts (at 0xFF) and the
-// length of what follows the marker.
-struct Segment {
-    int marker;
-    int offset;
-    int length;
-};
-
-// The header segments up to and including the first start of scan.
-std::vector<Segment> HeaderSegments(const QByteArray& jpeg) {
-    std::vector<Segment> segments;
-    int at = 2; // after SOI
-    while (at + 4 <= jpeg.size() && static_cast<uchar>(jpeg[at]) == 0xFF) {
-        const int marker = static_cast<uchar>(jpeg[at + 1]);
-        const int length = static_cast<uchar>(jpeg[at + 2]) << 8 | static_cast<uchar>(jpeg[at + 3]);
-        segments.push_back({marker, at, length});
-        if (marker == 0xDA)
-            break;
-        at += 2 + length;
-    }
-    return segments;
-}
-
-std::optional<Segment> FindSegment(const QByteArray& jpeg, int marker) {
-    for (const Segment& segment : HeaderSegments(jpeg))
-        if (segment.marker == marker)
-            return segment;
-    return std::nullopt;
-}
-
-bool IsFrameMarker(int marker) {
-    return marker == 0xC0 || marker == 0xC1 || marker == 0xC2;
-}
-
-std::optional<Segment> FindFrame(const QByteArray& jpeg) {
-    for (const Segment& segment : HeaderSegments(jpeg))
-        if (IsFrameMarker(segment.marker))
-            return segment;
-    return std::nullopt;
-}
-
-// The same JPEG data, but its frame header claims another size.
-QByteArray WithClaimedSize(QByteArray jpeg, int width, int height) {
-    const std::optional<Segment> frame = FindFrame(jpeg);
-    if (!frame)
-        return {};
-    jpeg[frame->offset + 5] = static_cast<char>(height >> 8);
-    jpeg[frame->offset + 6] = static_cast<char>(height & 0xFF);
-    jpeg[frame->offset + 7] = static_cast<char>(width >> 8);
-    jpeg[frame->offset + 8] = static_cast<char>(width & 0xFF);
-    return jpeg;
-}
-
-// A progressive JPEG whose last scan is repeated until the file has `scans` more scans.
-QByteArray WithRepeatedLastScan(const QByteArray& progressive, int scans) {
-    const qsizetype lastScan = progressive.lastIndexOf(QByteArray("\xFF\xDA", 2));
-    const qsizetype end = progressive.size() - 2; // EOI
-    const QByteArray scan = progressive.mid(lastScan, end - lastScan);
-    return progressive.left(end) + scan.repeated(scans) + progressive.right(2);
-}
-
-// The data cut in the middle of the entropy-coded data of its scan-th scan (0-based); a cut
-// inside a table segment instead would be an error, not a truncated picture.
-QByteArray CutInsideScan(const QByteArray& jpeg, int scan) {
-    qsizetype sos = -1;
-    for (int i = 0; i <= scan; ++i)
-        sos = jpeg.indexOf(QByteArray("\xFF\xDA", 2), sos + 1);
-    const qsizetype dataStart = sos + 2 + (Byte(jpeg, sos + 2) << 8 | Byte(jpeg, sos + 3));
-    qsizetype dataEnd = dataStart;
-    // Entropy-coded data ends at the first 0xFF that is neither stuffing (FF 00) nor a restart
-    // marker (FF D0..D7).
-    while (dataEnd + 1 < jpeg.size() &&
-           !(Byte(jpeg, dataEnd) == 0xFF && Byte(jpeg, dataEnd + 1) != 0x00 &&
-             (Byte(jpeg, dataEnd + 1) < 0xD0 || Byte(jpeg, dataEnd + 1) > 0xD7)))
-        ++dataEnd;
-    return jpeg.left((dataStart + dataEnd) / 2);
-}
-
-JpegEncodeOptions Progressive() {
-    JpegEncodeOptions options;
-    options.progressive = true;
-    return options;
-}
-
-JpegEncodeOptions Greyscale(bool progressive = false) {
-    JpegEncodeOptions options;
-    options.colours = JpegEncodeOptions::Colours::Greyscale;
-    options.progressive = progressive;
-    return options;
-}
-
-JpegEncodeOptions AdobeCmyk() {
-    JpegEncodeOptions options;
-    options.colours = JpegEncodeOptions::Colours::AdobeCmyk;
-    return options;
-}
+using namespace jpeg_fixtures;
 
 // The quantisation table libjpeg derives from its standard luminance table at a quality, in
 // the zigzag order in which a DQT segment stores it.
@@ -444,19 +292,20 @@ TEST(DecodeJpegTest, TruncatedDataStillGivesThePicture) {
 TEST(DecodeJpegTest, BrokenDataIsAnEJPEGWithAReason) {
     const QByteArray baseline = EncodeJpeg(Gradient(48, 32));
     const QByteArray progressive = EncodeJpeg(Gradient(48, 32), Progressive());
+    const QByteArray grey = EncodeJpeg(Gradient(16, 16), Greyscale(true)); // 6 scans
     struct Case {
         const char* name;
         QByteArray bytes;
         int scaleDenom;
-        const char* reason; // a part of the message
+        const char* reason; // a part of the message, in our own words
     };
     const Case cases[] = {
         {"no bytes", QByteArray(), 1, "leer"},
-        {"text", QByteArray("This is not a picture at all."), 1, "Not a JPEG file"},
-        {"start marker only", QByteArray("\xFF\xD8", 2), 1, "no image"},
-        {"header cut before the frame", baseline.left(30), 1, "no image"},
+        {"text", QByteArray("This is not a picture at all."), 1, "(keine JPEG-Daten)"},
+        {"start marker only", QByteArray("\xFF\xD8", 2), 1, "(die Daten enthalten kein Bild)"},
+        {"header cut before the frame", baseline.left(30), 1, "(die Daten enthalten kein Bild)"},
         {"garbage after the start marker", QByteArray("\xFF\xD8") + QByteArray(200, '\x42'), 1,
-         "no image"},
+         "(die Daten enthalten kein Bild)"},
         // Refused by the size check before anything of the claimed size is allocated.
         {"baseline claiming 60000 x 60000", WithClaimedSize(baseline, 60000, 60000), 1, "zu groß"},
         {"progressive claiming 60000 x 60000", WithClaimedSize(progressive, 60000, 60000), 1,
@@ -465,8 +314,12 @@ TEST(DecodeJpegTest, BrokenDataIsAnEJPEGWithAReason) {
         // memory limit.
         {"progressive claiming 60000 x 60000 at 1/8", WithClaimedSize(progressive, 60000, 60000), 8,
          "zu groß"},
-        {"width zero", WithClaimedSize(baseline, 0, 32), 1, "Empty JPEG image"},
-        {"too many scans", WithRepeatedLastScan(progressive, MaxJpegScans + 10), 1, "Scans"},
+        {"width zero", WithClaimedSize(baseline, 0, 32), 1, "(das Bild hat keine Fläche)"},
+        // 500 empty scans over 8192 x 8192 pixels: refused before any of them is decoded.
+        {"500 scans of 8192 x 8192", WithClaimedSize(WithRepeatedLastScan(grey, 494), 8192, 8192),
+         1, "(zu viele Scans für ein Bild von 8192 × 8192 Pixeln)"},
+        {"500 scans of 8192 x 8192 at 1/8",
+         WithClaimedSize(WithRepeatedLastScan(grey, 494), 8192, 8192), 8, "zu viele Scans"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -490,101 +343,3 @@ TEST(DecodeJpegTest, RepeatedScansBelowTheLimitAreAccepted) {
 }
 
 } // namespace
-
-// --- Scaled decoding and the header ------------------------------------------------------------
-
-namespace {
-
-// The body of an APP1 segment holding one TIFF directory with one entry.
-QByteArray ExifBody(int orientation, bool bigEndian, quint32 directory = 8, int type = 3) {
-    QByteArray body("Exif\0\0", 6);
-    const auto put = [&body, bigEndian](quint32 value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            body.append(static_cast<char>(value >> (8 * (bigEndian ? bytes - 1 - i : i))));
-    };
-    body.append(bigEndian ? "MM" : "II");
-    put(42, 2);
-    put(directory, 4);
-    put(1, 2); // one entry: orientation, of `type`, one value, padded to 4 bytes
-    put(0x0112, 2);
-    put(static_cast<quint32>(type), 2);
-    put(1, 4);
-    put(static_cast<quint32>(orientation), 2);
-    put(0, 2);
-    put(0, 4); // no next directory
-    return body;
-}
-
-QByteArray WithApp1(const QByteArray& jpeg, const QByteArray& body) {
-    const int length = static_cast<int>(body.size()) + 2;
-    const char marker[] = {'\xFF', '\xE1', static_cast<char>(length >> 8),
-                           static_cast<char>(length & 0xFF)};
-    return jpeg.left(2) + QByteArray(marker, 4) + body + jpeg.mid(2);
-}
-
-} // namespace
-
-TEST(DecodeJpegTest, EighthsGiveLibjpegsRoundedUpSizesAndTheColours) {
-    const QImage picture = Gradient(1001, 751);
-    const QByteArray jpeg = EncodeJpeg(picture);
-    const QSize expected[] = {{126, 94},  {251, 188}, {376, 282}, {501, 376},
-                              {626, 470}, {751, 564}, {876, 658}, {1001, 751}};
-    for (int eighths = 1; eighths <= 8; ++eighths) {
-        SCOPED_TRACE(testing::Message() << eighths << "/8");
-        const QImage decoded =
-            DecodeJpegEighths(jpeg.constData(), std::size_t(jpeg.size()), eighths);
-        EXPECT_EQ(decoded.size(), expected[eighths - 1]);
-        EXPECT_EQ(JpegScaledSize(picture.size(), eighths), expected[eighths - 1]);
-        EXPECT_EQ(decoded.format(), QImage::Format_RGB32);
-        const QImage reference =
-            picture.scaled(decoded.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        EXPECT_LT(Compare(decoded, reference).mean, 3.0);
-    }
-    for (const int eighths : {0, 9, -4}) {
-        EXPECT_THROW(DecodeJpegEighths(jpeg.constData(), std::size_t(jpeg.size()), eighths),
-                     std::invalid_argument);
-        EXPECT_THROW(JpegScaledSize(picture.size(), eighths), std::invalid_argument);
-    }
-}
-
-TEST(ReadJpegHeaderTest, SizeAndExifOrientation) {
-    const QByteArray jpeg = EncodeJpeg(Gradient(37, 21));
-    const QByteArray xmp("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 41);
-    struct Case {
-        const char* name;
-        QByteArray bytes;
-        int orientation;
-    };
-    const Case cases[] = {
-        {"no EXIF", jpeg, 1},
-        {"little-endian 6", WithApp1(jpeg, ExifBody(6, false)), 6},
-        {"big-endian 8", WithApp1(jpeg, ExifBody(8, true)), 8},
-        {"XMP before EXIF", WithApp1(WithApp1(jpeg, ExifBody(3, true)), xmp), 3},
-        {"value 9", WithApp1(jpeg, ExifBody(9, false)), 1},
-        {"value 0", WithApp1(jpeg, ExifBody(0, true)), 1},
-        {"not a SHORT", WithApp1(jpeg, ExifBody(6, false, 8, 4)), 1},
-        {"directory past the end", WithApp1(jpeg, ExifBody(6, true, 4000)), 1},
-        {"directory near 4 GB", WithApp1(jpeg, ExifBody(6, false, 0xFFFFFFF8u)), 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const JpegHeader header = ReadJpegHeader(c.bytes.constData(), std::size_t(c.bytes.size()));
-        EXPECT_EQ(header.width, 37);
-        EXPECT_EQ(header.height, 21);
-        EXPECT_EQ(header.orientation, c.orientation);
-    }
-    EXPECT_THROW(ReadJpegHeader("not a JPEG", 10), EJPEG);
-    EXPECT_THROW(ReadJpegHeader(nullptr, 0), EJPEG);
-}
-
-TEST(ExifOrientationTest, CutBodiesReadNothingPastTheirEnd) {
-    // Each cut is copied into a block of exactly its size, so the sanitizer build catches any
-    // read beyond it. The value ends at byte 26; a shorter body has no orientation.
-    for (const bool bigEndian : {false, true}) {
-        const QByteArray body = ExifBody(6, bigEndian);
-        for (qsizetype size = 0; size <= body.size(); ++size) {
-            const std::vector<unsigned char> cut(body.begin(), body.begin() + size);
-            EXPECT_EQ(ExifOrientation(cut.data(), cut.size()), size >= 26 ? 6 : 1) << size;
-        }
-    }
-}

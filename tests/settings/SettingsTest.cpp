@@ -1,9 +1,12 @@
+// The settings file: defaults, value forms, fallbacks, and what saving writes.
 #include "Settings.h"
 #include "Errors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <typeinfo>
 
 namespace {
 
@@ -67,10 +70,21 @@ TEST_F(SettingsTest, BooleanAndCountFallbacks) {
         int players;      // default 1
     };
     const Case cases[] = {
-        {"1", true, true, 20, 1},     {"0", false, false, 20, 1}, {"-7", true, true, 20, 1},
-        {"abc", false, true, 20, 1},  {"", false, true, 20, 1},   {"100", true, true, 100, 1},
-        {"0x64", true, true, 100, 1}, {"3", true, true, 20, 1},   {"2x", false, true, 20, 1},
+        {"1", true, true, 20, 1},
+        {"0", false, false, 20, 1},
+        {"-7", true, true, 20, 1},
+        {"abc", false, true, 20, 1},
+        {"", false, true, 20, 1},
+        {"100", true, true, 100, 1},
+        {"0x64", true, true, 100, 1},
+        {"3", true, true, 20, 1},
+        {"2x", false, true, 20, 1},
         {"2", true, true, 20, 2},
+        {"40", true, true, 40, 1},
+        {"60", true, true, 60, 1},
+        {"80", true, true, 80, 1},
+        {"0x3C", true, true, 60, 1},
+        {"-0x80000000", false, true, 20, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -82,6 +96,29 @@ TEST_F(SettingsTest, BooleanAndCountFallbacks) {
         EXPECT_EQ(settings.AutoShuffle(), c.autoShuffle);
         EXPECT_EQ(settings.CardCount(), c.cards);
         EXPECT_EQ(settings.PlayerCount(), c.players);
+    }
+}
+
+TEST_F(SettingsTest, ListFileValuesGiveAFileNameInTheListFolder) {
+    struct Case {
+        const char* value;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Tiere.lst", "Tiere.lst"},
+        {"C:\\Spiele\\Meine.lst", "Meine.lst"},
+        {"../../etc/Tiere.lst", "Tiere.lst"},
+        {"D:Karten.lst", "Karten.lst"},
+        // Trimmed as the value is, so that the name read is the name saved and read again.
+        {"C: Leer.lst", "Leer.lst"},
+        {"", "DeckImg.lst"},
+        {"C:\\", "DeckImg.lst"},
+        {"/", "DeckImg.lst"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        WriteIni(QByteArray("[Einstellungen]\nDeckFile=") + c.value + "\n");
+        EXPECT_EQ(SettingsReader(appDir).DeckFile(), appDir + "Listen/" + c.name);
     }
 }
 
@@ -117,9 +154,21 @@ TEST_F(SettingsTest, SaveKeepsOtherSectionsAndKeys) {
     EXPECT_EQ(SettingsReader(appDir).CardCount(), 80);
 }
 
-TEST_F(SettingsTest, SaveToUnwritableFolderThrowsAndKeepsNothingHalfWritten) {
+TEST_F(SettingsTest, SaveToAMissingFolderIsEFCreateErrorAndWritesNothing) {
+    // Failures part-way through the write, a full disk and a read-only folder, each with an old
+    // file that must stay as it was, are in the save tests (tests/robustness).
     SettingsValues values;
-    EXPECT_THROW(SaveSettings(appDir + "fehlt/", values), EStreamError);
+    const QString missing = appDir + "fehlt/";
+    try {
+        SaveSettings(missing, values);
+        ADD_FAILURE() << "saved";
+    } catch (const EGeminoError& error) {
+        EXPECT_EQ(typeid(error), typeid(EFCreateError)) << typeid(error).name();
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  "Die Datei " + missing + "Gemino.ini kann nicht geschrieben werden.");
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
 }
 
 TEST(FileNamePartTest, CutsAtSlashBackslashAndColon) {

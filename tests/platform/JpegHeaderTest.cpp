@@ -1,0 +1,162 @@
+// The JPEG header: scaled sizes, the EXIF orientation, the scans a file holds and the work they
+// may take.
+#include "Errors.h"
+#include "JpegCodec.h"
+#include "JpegFixtures.h"
+#include "JpegMarkers.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using namespace jpeg_fixtures;
+
+TEST(DecodeJpegTest, EighthsGiveLibjpegsRoundedUpSizesAndTheColours) {
+    const QImage picture = Gradient(1001, 751);
+    const QByteArray jpeg = EncodeJpeg(picture);
+    const QSize expected[] = {{126, 94},  {251, 188}, {376, 282}, {501, 376},
+                              {626, 470}, {751, 564}, {876, 658}, {1001, 751}};
+    for (int eighths = 1; eighths <= 8; ++eighths) {
+        SCOPED_TRACE(testing::Message() << eighths << "/8");
+        const QImage decoded =
+            DecodeJpegEighths(jpeg.constData(), std::size_t(jpeg.size()), eighths);
+        EXPECT_EQ(decoded.size(), expected[eighths - 1]);
+        EXPECT_EQ(JpegScaledSize(picture.size(), eighths), expected[eighths - 1]);
+        EXPECT_EQ(decoded.format(), QImage::Format_RGB32);
+        const QImage reference =
+            picture.scaled(decoded.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LT(Compare(decoded, reference).mean, 3.0);
+    }
+    for (const int eighths : {0, 9, -4}) {
+        EXPECT_THROW(DecodeJpegEighths(jpeg.constData(), std::size_t(jpeg.size()), eighths),
+                     std::invalid_argument);
+        EXPECT_THROW(JpegScaledSize(picture.size(), eighths), std::invalid_argument);
+    }
+}
+
+TEST(ReadJpegHeaderTest, SizeAndExifOrientation) {
+    const QByteArray jpeg = EncodeJpeg(Gradient(37, 21));
+    const QByteArray xmp("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 41);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int orientation;
+    };
+    const Case cases[] = {
+        {"no EXIF", jpeg, 1},
+        {"little-endian 6", WithApp1(jpeg, ExifBody(6, false)), 6},
+        {"big-endian 8", WithApp1(jpeg, ExifBody(8, true)), 8},
+        {"XMP before EXIF", WithApp1(WithApp1(jpeg, ExifBody(3, true)), xmp), 3},
+        {"value 9", WithApp1(jpeg, ExifBody(9, false)), 1},
+        {"value 0", WithApp1(jpeg, ExifBody(0, true)), 1},
+        {"not a SHORT", WithApp1(jpeg, ExifBody(6, false, 8, 4)), 1},
+        {"directory past the end", WithApp1(jpeg, ExifBody(6, true, 4000)), 1},
+        {"directory near 4 GB", WithApp1(jpeg, ExifBody(6, false, 0xFFFFFFF8u)), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const JpegHeader header = ReadJpegHeader(c.bytes.constData(), std::size_t(c.bytes.size()));
+        EXPECT_EQ(header.width, 37);
+        EXPECT_EQ(header.height, 21);
+        EXPECT_EQ(header.orientation, c.orientation);
+    }
+    EXPECT_THROW(ReadJpegHeader("not a JPEG", 10), EJPEG);
+    EXPECT_THROW(ReadJpegHeader(nullptr, 0), EJPEG);
+}
+
+TEST(ExifOrientationTest, CutBodiesReadNothingPastTheirEnd) {
+    // Each cut is copied into a block of exactly its size, so the sanitizer build catches any
+    // read beyond it. The value ends at byte 26; a shorter body has no orientation.
+    for (const bool bigEndian : {false, true}) {
+        const QByteArray body = ExifBody(6, bigEndian);
+        for (qsizetype size = 0; size <= body.size(); ++size) {
+            const std::vector<unsigned char> cut(body.begin(), body.begin() + size);
+            EXPECT_EQ(ExifOrientation(cut.data(), cut.size()), size >= 26 ? 6 : 1) << size;
+        }
+    }
+}
+
+// The component ids of each scan the walker meets, one string per scan.
+std::vector<std::vector<int>> ScansOf(const QByteArray& jpeg) {
+    std::vector<std::vector<int>> scans;
+    ForEachJpegScan(reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                    std::size_t(jpeg.size()), [&scans](const JpegScanComponents& scan) {
+                        scans.emplace_back(scan.ids, scan.ids + std::min(scan.count, 4));
+                        return true;
+                    });
+    return scans;
+}
+
+TEST(JpegScansTest, WalkerMeetsTheScansADecoderMeets) {
+    const QByteArray baseline = EncodeJpeg(Gradient(24, 16));
+    const QByteArray progressive = EncodeJpeg(Gradient(24, 16), Progressive());
+    const QByteArray grey = EncodeJpeg(Gradient(16, 16), Greyscale(true));
+    // An APP1 segment whose body holds start-of-scan bytes, as an EXIF thumbnail does.
+    const QByteArray thumbnail = WithApp1(baseline, QByteArray("Exif\0\0\xFF\xDA\x00\x08", 10));
+    const std::vector<int> y{1};
+    const std::vector<int> ycc{1, 2, 3};
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::vector<std::vector<int>> scans;
+    };
+    const Case cases[] = {
+        {"baseline: one scan of all three components", baseline, {ycc}},
+        // libjpeg's standard script: DC of all, then AC bands per component, then refinements.
+        {"progressive colour", progressive, {ycc, y, {3}, {2}, y, y, ycc, {3}, {2}, y}},
+        {"progressive grey", grey, {y, y, y, y, y, y}},
+        {"scans repeated", WithRepeatedLastScan(grey, 3), std::vector<std::vector<int>>(9, y)},
+        {"start of scan inside another segment", thumbnail, {ycc}},
+        {"cut in its fourth scan", CutInsideScan(grey, 3), {y, y, y, y}},
+        {"scans after the end marker", grey + grey.mid(2), {y, y, y, y, y, y}},
+        {"not a JPEG", QByteArray("\xFF\xDA\x00\x08\x01\x01\x00\x00", 8), {}},
+        {"nothing", QByteArray(), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ScansOf(c.bytes), c.scans);
+    }
+}
+
+TEST(JpegScansTest, WorkOfTheScansIsBoundedAndRealPhotosStayInside) {
+    // Small pictures whose headers claim large sizes: decoding reads every block of every scan
+    // all the same (the missing data counts as zeros).
+    const QByteArray colour = EncodeJpeg(Gradient(16, 16), Progressive()); // 10 scans, 4:2:0
+    const QByteArray grey = EncodeJpeg(Gradient(16, 16), Greyscale(true)); // 6 scans
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {"a 50-megapixel progressive photo", WithClaimedSize(colour, 8660, 5773), true},
+        // 8192 x 8192 grey is 1048576 blocks a scan: 32 scans are more than the budget.
+        {"32 scans of 8192 x 8192", WithClaimedSize(WithRepeatedLastScan(grey, 26), 8192, 8192),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // At 1/8 the output is small, the scans are decoded in full.
+        if (c.decoded) {
+            QImage decoded;
+            ASSERT_NO_THROW(
+                decoded = DecodeJpegEighths(c.bytes.constData(), std::size_t(c.bytes.size()), 1));
+            EXPECT_FALSE(decoded.isNull());
+        } else {
+            try {
+                DecodeJpegEighths(c.bytes.constData(), std::size_t(c.bytes.size()), 1);
+                ADD_FAILURE() << "decoded";
+            } catch (const EJPEG& error) {
+                EXPECT_STREQ(error.what(), "Die JPEG-Daten können nicht gelesen werden (zu viele "
+                                           "Scans für ein Bild von 8192 × 8192 Pixeln).");
+            }
+        }
+    }
+}
+
+} // namespace
