@@ -3,6 +3,7 @@
 #include "BevelPanel.h"
 #include "Colors.h"
 #include "CursorGuard.h"
+#include "DecodePipeline.h"
 #include "Dialogs.h"
 #include "PicListFile.h"
 #include "PictureList.h"
@@ -17,6 +18,7 @@
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <exception>
+#include <utility>
 
 TEditorWindow::TEditorWindow(const QString& title, const PictureList& pictures, StretchMode mode,
                              Dialogs& dialogs, QWidget* parent)
@@ -106,14 +108,19 @@ QStringList TEditorWindow::ChoosePictures() {
 
 std::optional<QString> TEditorWindow::AppendPictures(const QStringList& files, int count,
                                                      PictureRules rules, PictureList& list) {
-    for (int i = 0; i < count; ++i) {
-        SetProgress(i + 1);
-        try {
-            list.Append(MakeListPicture(files[i], rules));
-        } catch (const std::exception& error) {
-            return QString::fromUtf8(error.what());
-        }
+    // The files are decoded on the pipeline's threads; the progress, the list and the grid are
+    // touched here only, in the files' order.
+    DecodeSteps steps;
+    steps.prepare = [&files, rules](int i) { return ListPictureJob(files[i], rules); };
+    steps.before = [this](int i) { SetProgress(i + 1); };
+    steps.deliver = [this, &list](int, QImage picture) {
+        list.Append(std::move(picture));
         Grid->UpdateGridHeight();
+    };
+    try {
+        RunDecodePipeline(count, steps);
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
     }
     return std::nullopt;
 }

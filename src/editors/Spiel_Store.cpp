@@ -2,6 +2,7 @@
 #include "Spiel_U.h"
 
 #include "CursorGuard.h"
+#include "DecodePipeline.h"
 #include "Errors.h"
 #include "ListDialogs.h"
 #include "PicListFile.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <exception>
+#include <utility>
 
 void TSpielkarten::Button5Click() {
     for (;;) {
@@ -81,11 +83,20 @@ void TSpielkarten::Button6Click() {
             const int count = std::min<qint32>(stored, MaxPictures);
             ProgBar->setMaximum(count);
             LAnz->setText(QString::number(count));
-            for (int number = 1; number <= count; ++number) {
-                SetProgress(number);
-                faces.Append(reader->ReadRecord());
+            // Records are read here in file order and decoded on the pipeline's threads;
+            // DecodeRecord is const and reads nothing of the reader but the file's name.
+            DecodeSteps steps;
+            steps.prepare = [&reader](int i) {
+                return [&reader, jpeg = reader->ReadRecordBytes(), number = i + 1] {
+                    return reader->DecodeRecord(jpeg, number);
+                };
+            };
+            steps.before = [this](int i) { SetProgress(i + 1); };
+            steps.deliver = [this, &faces](int, QImage picture) {
+                faces.Append(std::move(picture));
                 Grid->UpdateGridHeight();
-            }
+            };
+            RunDecodePipeline(count, steps);
         } catch (const EStreamError&) {
             damaged = true;
         } catch (const std::exception& error) {

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QTransform>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -58,8 +59,8 @@ struct JpegFile {
     JpegHeader header;
 };
 
-JpegFile ReadJpegFile(const QString& path) {
-    JpegFile file{ReadPictureBytes(path), {}};
+JpegFile JpegFileOf(const QString& path, QByteArray bytes) {
+    JpegFile file{std::move(bytes), {}};
     try {
         file.header = ReadJpegHeader(file.bytes.constData(), std::size_t(file.bytes.size()));
     } catch (const EJPEG& error) {
@@ -67,6 +68,10 @@ JpegFile ReadJpegFile(const QString& path) {
     }
     CheckPictureSize(path, QSize(file.header.width, file.header.height));
     return file;
+}
+
+JpegFile ReadJpegFile(const QString& path) {
+    return JpegFileOf(path, ReadPictureBytes(path));
 }
 
 // The picture's own pixels in the decode at eighths/8: libjpeg-turbo rounds each side up, and
@@ -110,7 +115,11 @@ QImage LoadJpegPicture(const QString& path) {
 }
 
 QImage MakeJpegListPicture(const QString& path, bool halfSize) {
-    const JpegFile file = ReadJpegFile(path);
+    return MakeJpegListPictureFromData(path, ReadPictureBytes(path), halfSize);
+}
+
+QImage MakeJpegListPictureFromData(const QString& path, const QByteArray& bytes, bool halfSize) {
+    const JpegFile file = JpegFileOf(path, bytes);
     const int orientation = file.header.orientation;
     const QSize stored(file.header.width, file.header.height);
     const QSize loaded = halfSize ? JpegScaledSize(stored, HalfSizeEighths) : stored;

@@ -2,6 +2,7 @@
 // DCT scaling straight to little more than the size they need.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -17,3 +18,6 @@ QImage LoadJpegPicture(const QString& path);
 // The list picture of a JPEG file, upright. halfSize: the size rule starts from the picture
 // decoded at half size (each side halved, rounded up) instead of the full size.
 QImage MakeJpegListPicture(const QString& path, bool halfSize);
+
+// As above from the file's bytes; name only names the picture in messages.
+QImage MakeJpegListPictureFromData(const QString& name, const QByteArray& bytes, bool halfSize);

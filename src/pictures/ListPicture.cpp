@@ -7,6 +7,7 @@
 #include "PicturePixels.h"
 #include "QtPicture.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -107,6 +108,24 @@ QImage MakeListPicture(const QString& path, PictureRules rules) {
         break;
     }
     return ToListPicture(path, ReadQtPicture(path, format.qtFormat, PictureUse::ListPicture));
+}
+
+QImage MakeListPictureFromData(const QString& name, const QByteArray& data, PictureRules rules) {
+    const Format& format = FormatOf(name);
+    switch (format.decoder) {
+    case Decoder::Jpeg:
+        return MakeJpegListPictureFromData(
+            name, data, rules == PictureRules::Faces && TakesHalfSizeJpegPath(name));
+    case Decoder::Metafile:
+        ThrowNoReader(name, QFileInfo(name).suffix().toUpper());
+    case Decoder::Qt:
+        break;
+    }
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return ToListPicture(name,
+                         ReadQtPicture(buffer, name, format.qtFormat, PictureUse::ListPicture));
 }
 
 QImage LoadPictureFile(const QString& path) {

@@ -1,6 +1,7 @@
 // Making a list picture from a picture file: loaded by extension and scaled to a long side of 200.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -23,6 +24,11 @@ bool TakesHalfSizeJpegPath(const QString& path);
 // EInvalidGraphic, or an EStreamError for a file that cannot be read, with a German text that
 // names the file. Safe to call from several threads at once.
 QImage MakeListPicture(const QString& path, PictureRules rules);
+
+// As MakeListPicture for a file of that name holding data, read from memory: the name chooses
+// the decoder by its extension and names the picture in messages. EMF and WMF are rendered by
+// the helper program from their files, so their data is refused here with EInvalidGraphic.
+QImage MakeListPictureFromData(const QString& name, const QByteArray& data, PictureRules rules);
 
 // Loads a picture file at its natural size by its extension, transparency drawn over white.
 // Throws as MakeListPicture. For the picture dialog's preview.

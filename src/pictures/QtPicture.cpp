@@ -34,9 +34,13 @@ QImage ReadQtPicture(const QString& path, const QByteArray& format, PictureUse u
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         ThrowCannotOpen(path);
+    return ReadQtPicture(file, path, format, use);
+}
 
+QImage ReadQtPicture(QIODevice& device, const QString& path, const QByteArray& format,
+                     PictureUse use) {
     // QImageReader is reentrant: one per call, so several threads can load at once.
-    QImageReader reader(&file, format);
+    QImageReader reader(&device, format);
     reader.setAutoDetectImageFormat(false); // the extension alone chooses the decoder
     reader.setAutoTransform(true);
     // Qt's own limit (256 MiB by default) for readers that allocate through it; the size check

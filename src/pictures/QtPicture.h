@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 
@@ -12,3 +13,7 @@ enum class PictureUse { NaturalSize, ListPicture };
 // format from the content. The first frame of an animation; TIFF orientation applied. The
 // result may have transparency. Throws as MakeListPicture.
 QImage ReadQtPicture(const QString& path, const QByteArray& format, PictureUse use);
+
+// As above from a device open for reading; path only names the picture in messages.
+QImage ReadQtPicture(QIODevice& device, const QString& path, const QByteArray& format,
+                     PictureUse use);

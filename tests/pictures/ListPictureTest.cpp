@@ -197,7 +197,7 @@ TEST_F(ListPictureTest, LoadErrorsNameTheFile) {
         {"Kaputt.bmp", QByteArray("BM") + QByteArray(60, '\x41'), Kind::Graphic, "BMP-Bild"},
         {"Verkleidet.bmp", png, Kind::Graphic, "BMP-Bild"},
         {"Kaputt.png", png.left(png.size() / 2), Kind::Graphic, "PNG-Bild"},
-        {"Kaputt.jpg", QByteArray("kein JPEG, nur Text"), Kind::Jpeg, "Not a JPEG file"},
+        {"Kaputt.jpg", QByteArray("kein JPEG, nur Text"), Kind::Jpeg, "keine JPEG-Daten"},
         {"Leer.jpg", QByteArray(), Kind::Jpeg, "leer"},
         {"Riesig.bmp", hugeBmp, Kind::Graphic, "12000 × 12000 Pixeln zu groß"},
         {"Riesig.jpg", JpegClaiming(EncodeJpeg(Halves(16, 16)), 60000, 60000), Kind::Graphic,

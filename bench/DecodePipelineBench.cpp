@@ -1,0 +1,234 @@
+// The decoding pipeline: 40 camera-sized photos with one worker and with every core, and a
+// 100-picture list read by the start-up loader (decoding on workers) against the one-thread
+// reader. "--write-photos FOLDER" only writes the photos, for comparing tools on the same files.
+#include "DecodePipeline.h"
+#include "Dialogs.h"
+#include "JpegCodec.h"
+#include "ListPicture.h"
+#include "PicListFile.h"
+#include "PictureList.h"
+#include "StartupLoaders.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+constexpr int PhotoCount = 40;
+constexpr int ListCount = 100;
+
+// A smooth gradient under sensor-like noise, different for every seed; a flat picture would
+// flatter the entropy decoder.
+QImage MakePhoto(int width, int height, std::uint32_t seed) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    std::uint32_t noise = 2463534242u ^ (seed * 2654435761u);
+    const int tilt = static_cast<int>(seed % 7) * 20;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            const int jitter = static_cast<int>(noise % 25) - 12;
+            const int r = 30 + tilt + 150 * x / width + jitter;
+            const int g = 50 + 160 * y / height + jitter;
+            const int b = 200 - tilt - 120 * (x + y) / (width + height) + jitter;
+            row[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+        }
+    }
+    return picture;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+}
+
+// 40 photos of 4000 x 3000 named Foto01.jpg ... (so the card-face rules decode them at half size).
+QStringList WritePhotos(const QString& folder) {
+    QDir().mkpath(folder);
+    QStringList paths;
+    for (int i = 1; i <= PhotoCount; ++i) {
+        const QString path =
+            QDir(folder).filePath(QStringLiteral("Foto%1.jpg").arg(i, 2, 10, QChar('0')));
+        WriteFile(path, EncodeJpeg(MakePhoto(4000, 3000, static_cast<std::uint32_t>(i))));
+        paths.append(path);
+    }
+    return paths;
+}
+
+QTemporaryDir& Scratch() {
+    static QTemporaryDir folder;
+    return folder;
+}
+
+const QStringList& Photos() {
+    static const QStringList paths = WritePhotos(Scratch().filePath(QStringLiteral("Fotos")));
+    return paths;
+}
+
+// A list of 100 list pictures (200 x 150, with the photos' noise), as the editors store them.
+const QString& HundredList() {
+    static const QString path = [] {
+        PictureList pictures;
+        for (int i = 0; i < ListCount; ++i)
+            pictures.Append(MakePhoto(200, 150, static_cast<std::uint32_t>(100 + i)));
+        const QString file = Scratch().filePath(QStringLiteral("Hundert.lst"));
+        WritePictureList(file, pictures);
+        return file;
+    }();
+    return path;
+}
+
+PictureRules RulesOf(const benchmark::State& state) {
+    return state.range(1) == 0 ? PictureRules::Faces : PictureRules::Backs;
+}
+
+void Label(benchmark::State& state, const char* how) {
+    state.SetLabel(std::string(how) +
+                   (RulesOf(state) == PictureRules::Faces ? ", faces" : ", backs"));
+    state.SetItemsProcessed(state.iterations() * PhotoCount);
+}
+
+// What the editors did before the pipeline: one file after another on the calling thread.
+void BM_PhotosOneThreadLoop(benchmark::State& state) {
+    const QStringList& photos = Photos();
+    const PictureRules rules = RulesOf(state);
+    for (auto _ : state) {
+        PictureList list;
+        for (const QString& photo : photos)
+            list.Append(MakeListPicture(photo, rules));
+        benchmark::DoNotOptimize(list.Count());
+    }
+    Label(state, "one thread, no pipeline");
+}
+
+void BM_PhotosPipeline(benchmark::State& state) {
+    const QStringList& photos = Photos();
+    const PictureRules rules = RulesOf(state);
+    const int jobs = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        PictureList list;
+        DecodeSteps steps;
+        steps.prepare = [&](int i) { return ListPictureJob(photos[i], rules); };
+        steps.deliver = [&](int, QImage picture) { list.Append(std::move(picture)); };
+        RunDecodePipeline(PhotoCount, steps, jobs);
+        benchmark::DoNotOptimize(list.Count());
+    }
+    Label(state, jobs == 1 ? "pipeline, 1 worker" : "pipeline, every core");
+}
+
+class NoStatus : public StartupStatus {
+public:
+    void SetStatus(const QString&) override {}
+    int Position() const override { return 12; }
+    void SetPosition(int) override {}
+};
+
+class NoDialogs : public Dialogs {
+public:
+    MsgButton Message(MsgKind, const QString& text, MsgButtons) override {
+        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
+        std::exit(1);
+    }
+    std::optional<QString> OpenFile(const FileRequest&) override { return std::nullopt; }
+    std::optional<QString> SaveFile(const FileRequest&) override { return std::nullopt; }
+    QStringList OpenPictures(const FileRequest&) override { return {}; }
+};
+
+void BM_ListOneThreadReader(benchmark::State& state) {
+    const QString& list = HundredList();
+    for (auto _ : state) {
+        PictureList pictures;
+        ReadPictureList(list, pictures, NoRecordLimit);
+        benchmark::DoNotOptimize(pictures.Count());
+    }
+    state.SetItemsProcessed(state.iterations() * ListCount);
+}
+
+// The records read on this thread and decoded on the pipeline's workers, as the loaders do it.
+void BM_ListPipeline(benchmark::State& state) {
+    const QString& list = HundredList();
+    const int jobs = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        PictureList pictures;
+        PicListReader reader(list);
+        DecodeSteps steps;
+        steps.prepare = [&reader](int index) {
+            return [&reader, jpeg = reader.ReadRecordBytes(), number = index + 1] {
+                return reader.DecodeRecord(jpeg, number);
+            };
+        };
+        steps.deliver = [&pictures](int, QImage picture) { pictures.Append(std::move(picture)); };
+        RunDecodePipeline(reader.ReadCount(NoRecordLimit), steps, jobs);
+        benchmark::DoNotOptimize(pictures.Count());
+    }
+    state.SetLabel(jobs == 1 ? "1 worker" : "every core");
+    state.SetItemsProcessed(state.iterations() * ListCount);
+}
+
+// The start-up loader itself, decoding on the pipeline with every core.
+void BM_ListStartupLoader(benchmark::State& state) {
+    const QString& list = HundredList();
+    NoStatus status;
+    NoDialogs dialogs;
+    for (auto _ : state) {
+        PictureList pictures;
+        LoadDeckList(list, pictures, status, dialogs);
+        if (pictures.Count() != ListCount)
+            state.SkipWithError("the list did not load whole");
+        benchmark::DoNotOptimize(pictures.Count());
+    }
+    state.SetItemsProcessed(state.iterations() * ListCount);
+}
+
+} // namespace
+
+BENCHMARK(BM_PhotosOneThreadLoop)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_PhotosPipeline)
+    ->Args({1, 0})
+    ->Args({DefaultDecodeJobs(), 0})
+    ->Args({1, 1})
+    ->Args({DefaultDecodeJobs(), 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ListOneThreadReader)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListPipeline)
+    ->Arg(1)
+    ->Arg(DefaultDecodeJobs())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ListStartupLoader)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && std::strcmp(argv[1], "--write-photos") == 0) {
+        QApplication app(argc, argv);
+        WritePhotos(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    std::printf("cores: %u, default workers: %d\n", std::thread::hardware_concurrency(),
+                DefaultDecodeJobs());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

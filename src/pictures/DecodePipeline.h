@@ -1,0 +1,43 @@
+// Decoding pictures on a few worker threads while the calling thread takes them strictly in order.
+#pragma once
+
+#include "ListPicture.h"
+
+#include <QImage>
+#include <QString>
+#include <functional>
+
+// The decoding of one item. It runs on a worker thread, so it may only use what is safe there:
+// its own copies of QString and QByteArray values, MakeListPicture, the JPEG codec. Never a
+// widget, a list or a QFile of the caller.
+using DecodeJob = std::function<QImage()>;
+
+// What the calling thread does for each item, always in item order.
+struct DecodeSteps {
+    // Makes item index's job. It may read the item's bytes from a file: reading then stays on
+    // the calling thread and in order. It runs up to a window of items ahead of the delivery; a
+    // throw ends the run at this item as if its job had failed.
+    std::function<DecodeJob(int index)> prepare;
+    // Runs right before item index's result is taken, also when that result is a failure: the
+    // place for the progress position. May be empty.
+    std::function<void(int index)> before;
+    // Receives item index's picture.
+    std::function<void(int index, QImage picture)> deliver;
+};
+
+// Decoding threads used when no count is given: as many as cores, at least 2, at most 8 (each
+// may hold one camera photo decoded at full size, so more would cost memory, not time).
+int DefaultDecodeJobs();
+
+// Decodes items 0 .. count - 1 on jobs threads (jobs <= 0: DefaultDecodeJobs()): jobs - 1 worker
+// threads, and the calling thread itself whenever it would otherwise wait for a result (so jobs 1
+// is the plain one-thread loop). Hands the pictures to steps.deliver in order, on the calling
+// thread, without handling any window messages. The first failure in item order ends the run:
+// the items before it have been delivered, nothing after it is; the failure passes on as it was
+// thrown (same type and text); jobs already started are waited for and their results dropped. At
+// most 2 * jobs items are prepared but not yet delivered at any time, whatever the count. A throw
+// from before or deliver ends the run alike.
+void RunDecodePipeline(int count, const DecodeSteps& steps, int jobs = 0);
+
+// The job that makes the list picture of the file under the rules.
+DecodeJob ListPictureJob(const QString& path, PictureRules rules);

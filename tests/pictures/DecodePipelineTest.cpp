@@ -1,0 +1,323 @@
+// The decoding pipeline: the one-thread order and results, the first failure in order, the
+// bounded window, and that no job outlives the run.
+#include "DecodePipeline.h"
+
+#include "Errors.h"
+#include "JpegCodec.h"
+#include "PictureFiles.h"
+
+#include <QPainter>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A step of the calling thread: 'b' before item 3 is taken, 'd' when it is delivered.
+using Event = std::pair<char, int>;
+
+// What a run did, in the order the calling thread saw it.
+struct Decoded {
+    std::vector<Event> events;
+    std::vector<QImage> pictures;
+    std::string failureType; // the thrown object's own type; empty without a failure
+    std::string failureText;
+};
+
+template <class Body> void Catch(Decoded& run, Body&& body) {
+    try {
+        body();
+    } catch (const std::exception& error) {
+        run.failureType = typeid(error).name();
+        run.failureText = error.what();
+    }
+}
+
+// The calling thread's steps over files, as the editors run them.
+Decoded ThroughPipeline(const QStringList& files, PictureRules rules, int jobs) {
+    Decoded run;
+    DecodeSteps steps;
+    steps.prepare = [&](int i) { return ListPictureJob(files[i], rules); };
+    steps.before = [&](int i) { run.events.emplace_back('b', i); };
+    steps.deliver = [&](int i, QImage picture) {
+        run.events.emplace_back('d', i);
+        run.pictures.push_back(std::move(picture));
+    };
+    Catch(run, [&] { RunDecodePipeline(static_cast<int>(files.size()), steps, jobs); });
+    return run;
+}
+
+// The same files one by one on this thread: what the editors did before the pipeline.
+Decoded OneThread(const QStringList& files, PictureRules rules) {
+    Decoded run;
+    Catch(run, [&] {
+        for (int i = 0; i < files.size(); ++i) {
+            run.events.emplace_back('b', i);
+            run.pictures.push_back(MakeListPicture(files[i], rules));
+            run.events.emplace_back('d', i);
+        }
+    });
+    return run;
+}
+
+void ExpectSameRun(const Decoded& actual, const Decoded& expected) {
+    EXPECT_EQ(actual.events, expected.events);
+    ASSERT_EQ(actual.pictures.size(), expected.pictures.size());
+    for (size_t i = 0; i < actual.pictures.size(); ++i) {
+        EXPECT_EQ(actual.pictures[i].size(), expected.pictures[i].size()) << "picture " << i;
+        EXPECT_TRUE(actual.pictures[i] == expected.pictures[i]) << "picture " << i;
+    }
+    EXPECT_EQ(actual.failureType, expected.failureType);
+    EXPECT_EQ(actual.failureText, expected.failureText);
+}
+
+// A picture told apart from the others by its size and its two colours.
+QImage Distinct(int index) {
+    QImage picture(40 + 7 * index, 30 + 3 * (index % 5), QImage::Format_RGB32);
+    picture.fill(QColor::fromHsv(index * 37 % 360, 200, 220));
+    QPainter(&picture).fillRect(0, 0, picture.width() / 3, picture.height(),
+                                QColor::fromHsv(index * 91 % 360, 255, 120));
+    return picture;
+}
+
+class DecodePipelineTest : public PictureFolder {
+protected:
+    // Fourteen files of six formats, photos among them taking the half-size ".jpg" rule.
+    QStringList MixedFiles() {
+        const char* formats[] = {"jpg", "png", "bmp", "JPG", "ico", "jpeg", "gif"};
+        QStringList files;
+        for (int i = 0; i < 14; ++i) {
+            const QString format = QString::fromLatin1(formats[i % 7]);
+            const QString name = QStringLiteral("Bild%1.%2").arg(i).arg(format);
+            const QString lower = format.toLower();
+            QByteArray bytes;
+            if (lower == "jpg" || lower == "jpeg")
+                bytes = EncodeJpeg(Distinct(i));
+            else if (lower == "gif")
+                bytes = SolidFramesGif(30 + i, 20, {QColor::fromHsv(i * 37 % 360, 200, 220)});
+            else
+                bytes = Encoded(Distinct(i), lower.toLatin1().constData());
+            files.append(Write(name, bytes));
+        }
+        return files;
+    }
+};
+
+TEST_F(DecodePipelineTest, SamePicturesInTheSameOrderAsOneThreadForEveryJobCount) {
+    const QStringList files = MixedFiles();
+    for (const PictureRules rules : {PictureRules::Faces, PictureRules::Backs}) {
+        const Decoded expected = OneThread(files, rules);
+        ASSERT_EQ(expected.pictures.size(), 14u) << expected.failureText;
+        for (const int jobs : {1, 2, 3, 8, 0}) {
+            SCOPED_TRACE(testing::Message() << "jobs " << jobs);
+            ExpectSameRun(ThroughPipeline(files, rules, jobs), expected);
+        }
+    }
+}
+
+TEST_F(DecodePipelineTest, FirstBadFileInOrderEndsItWithTheOneThreadError) {
+    const QStringList good = MixedFiles();
+    struct Case {
+        const char* what;
+        int at;
+        QString name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"damaged PNG first", 0, "Kaputt.png", QByteArray("\x89PNG\r\n\x1a\n garbage")},
+        {"damaged JPEG in the middle", 6, "Kaputt.jpg", EncodeJpeg(Distinct(1)).left(30)},
+        {"unknown extension in the middle", 7, "Notiz.txt", QByteArray("kein Bild")},
+        {"missing file last", 14, "Fehlt.bmp", QByteArray()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList files = good;
+        const QString bad = c.bytes.isEmpty() ? Path(c.name) : Write(c.name, c.bytes);
+        files.insert(c.at, bad);
+        const Decoded expected = OneThread(files, PictureRules::Faces);
+        ASSERT_EQ(expected.pictures.size(), static_cast<size_t>(c.at));
+        ASSERT_FALSE(expected.failureText.empty());
+        for (const int jobs : {1, 2, 4}) {
+            SCOPED_TRACE(testing::Message() << "jobs " << jobs);
+            const Decoded actual = ThroughPipeline(files, PictureRules::Faces, jobs);
+            ExpectSameRun(actual, expected);
+            // The failing item had its progress step; nothing after it had any step.
+            EXPECT_EQ(actual.events.back(), Event('b', c.at));
+        }
+    }
+}
+
+// Synthetic jobs: a tiny picture whose width is the item's number, made after a short wait.
+QImage Numbered(int index) {
+    return QImage(index + 1, 1, QImage::Format_RGB32);
+}
+
+TEST(DecodePipelineWindowTest, AtMostTwiceTheJobsWaitAndNoMoreRunThanTheJobs) {
+    struct Case {
+        int jobs;
+        int count;
+        bool slowCalling; // the calling thread is the bottleneck, not the workers
+    };
+    for (const Case c : {Case{1, 50, false}, Case{2, 200, false}, Case{2, 60, true},
+                         Case{4, 120, false}, Case{3, 2, false}}) {
+        SCOPED_TRACE(testing::Message() << "jobs " << c.jobs << ", count " << c.count);
+        std::atomic<int> running{0};
+        std::atomic<int> mostRunning{0};
+        int prepared = 0;
+        int delivered = 0;
+        int mostWaiting = 0;
+        std::vector<int> order;
+        DecodeSteps steps;
+        steps.prepare = [&](int i) -> DecodeJob {
+            EXPECT_EQ(i, prepared);
+            ++prepared;
+            mostWaiting = std::max(mostWaiting, prepared - delivered);
+            return [&, i] {
+                const int now = ++running;
+                int most = mostRunning.load();
+                while (now > most && !mostRunning.compare_exchange_weak(most, now)) {
+                }
+                std::this_thread::sleep_for(c.slowCalling ? 0us : 200us);
+                --running;
+                return Numbered(i);
+            };
+        };
+        steps.deliver = [&](int i, QImage picture) {
+            EXPECT_EQ(picture.width(), i + 1);
+            order.push_back(i);
+            ++delivered;
+            if (c.slowCalling)
+                std::this_thread::sleep_for(300us);
+        };
+        RunDecodePipeline(c.count, steps, c.jobs);
+        EXPECT_EQ(delivered, c.count);
+        EXPECT_EQ(prepared, c.count);
+        EXPECT_LE(mostWaiting, 2 * c.jobs);
+        EXPECT_LE(mostRunning.load(), c.jobs);
+        for (int i = 0; i < static_cast<int>(order.size()); ++i)
+            ASSERT_EQ(order[i], i);
+    }
+}
+
+TEST(DecodePipelineWindowTest, ACountBelowTheItemsPreparesNothingPastIt) {
+    // The editors' limit: of 10 chosen files only the first 3 are touched.
+    std::vector<int> prepared;
+    std::vector<int> delivered;
+    DecodeSteps steps;
+    steps.prepare = [&](int i) -> DecodeJob {
+        prepared.push_back(i);
+        return [i] { return Numbered(i); };
+    };
+    steps.deliver = [&](int i, QImage) { delivered.push_back(i); };
+    RunDecodePipeline(3, steps, 4);
+    EXPECT_EQ(prepared, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(delivered, (std::vector<int>{0, 1, 2}));
+    RunDecodePipeline(0, steps, 4);
+    RunDecodePipeline(-1, steps, 4);
+    EXPECT_EQ(prepared.size(), 3u);
+}
+
+// Runs count synthetic items; the failure plan says which item fails where.
+struct Plan {
+    int prepareFailsAt = -1; // throws EReadError while preparing this item
+    int jobFailsAt = -1;     // its job throws EJPEG
+    int deliverFailsAt = -1; // delivering it throws std::runtime_error
+};
+
+struct Outcome {
+    std::vector<int> delivered;
+    std::string failureType;
+    std::string failureText;
+    int started = 0;
+    int finished = 0;
+};
+
+Outcome RunPlan(int count, int jobs, const Plan& plan) {
+    Outcome outcome;
+    std::mutex mutex;
+    DecodeSteps steps;
+    steps.prepare = [&](int i) -> DecodeJob {
+        if (i == plan.prepareFailsAt)
+            throw EReadError(QStringLiteral("Lesefehler bei %1").arg(i).toStdString());
+        return [&, i] {
+            {
+                std::lock_guard lock(mutex);
+                ++outcome.started;
+            }
+            // Slow enough that later jobs are still running when an early one fails.
+            std::this_thread::sleep_for(i == plan.jobFailsAt ? 1ms : 20ms);
+            {
+                std::lock_guard lock(mutex);
+                ++outcome.finished;
+            }
+            if (i == plan.jobFailsAt)
+                throw EJPEG(QStringLiteral("Bild %1 ist kaputt").arg(i).toStdString());
+            return Numbered(i);
+        };
+    };
+    steps.deliver = [&](int i, QImage) {
+        if (i == plan.deliverFailsAt)
+            throw std::runtime_error(
+                QStringLiteral("Anhängen scheitert bei %1").arg(i).toStdString());
+        outcome.delivered.push_back(i);
+    };
+    try {
+        RunDecodePipeline(count, steps, jobs);
+    } catch (const std::exception& error) {
+        outcome.failureType = typeid(error).name();
+        outcome.failureText = error.what();
+    }
+    return outcome;
+}
+
+TEST(DecodePipelineFailureTest, TheFirstFailureInItemOrderWinsWhereverItHappens) {
+    struct Case {
+        const char* what;
+        Plan plan;
+        int deliveredCount;
+        const std::type_info& type;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a job", {-1, 5, -1}, 5, typeid(EJPEG), "Bild 5 ist kaputt"},
+        {"preparing", {3, -1, -1}, 3, typeid(EReadError), "Lesefehler bei 3"},
+        // Item 2's job fails before item 4 fails to be read: item 2 comes first.
+        {"a job before a read", {4, 2, -1}, 2, typeid(EJPEG), "Bild 2 ist kaputt"},
+        {"a read before a job", {1, 3, -1}, 1, typeid(EReadError), "Lesefehler bei 1"},
+        {"delivering", {-1, -1, 4}, 4, typeid(std::runtime_error), "Anhängen scheitert bei 4"},
+        {"the first item", {-1, 0, -1}, 0, typeid(EJPEG), "Bild 0 ist kaputt"},
+    };
+    for (const Case& c : cases) {
+        for (const int jobs : {1, 2, 4}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", jobs " << jobs);
+            const Outcome outcome = RunPlan(12, jobs, c.plan);
+            std::vector<int> expected;
+            for (int i = 0; i < c.deliveredCount; ++i)
+                expected.push_back(i);
+            EXPECT_EQ(outcome.delivered, expected);
+            EXPECT_EQ(outcome.failureType, c.type.name());
+            EXPECT_EQ(outcome.failureText, c.text);
+            // Every job that had started has ended before the failure came back.
+            EXPECT_EQ(outcome.started, outcome.finished);
+            EXPECT_LE(outcome.started, c.deliveredCount + 1 + 2 * jobs);
+        }
+    }
+}
+
+TEST(DecodePipelineJobsTest, DefaultIsTheCoresButAtLeastTwo) {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    EXPECT_GE(DefaultDecodeJobs(), 2);
+    EXPECT_LE(DefaultDecodeJobs(), std::max(cores, 2));
+    if (cores >= 2 && cores <= 8) {
+        EXPECT_EQ(DefaultDecodeJobs(), cores);
+    }
+}
+
+} // namespace

@@ -1,0 +1,332 @@
+// gemino-lst run as a program: the round trip, the editors' rules, and failures that change
+// nothing.
+#include "LstFixture.h"
+
+#include "DecodePipeline.h"
+#include "JpegCodec.h"
+#include "ListPicture.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace {
+
+struct Result {
+    int exitCode = -1; // -1: crashed or did not end
+    QString out;
+    QString err;
+};
+
+// Runs the built tool; its stderr goes to errFile instead of a pipe when one is given.
+Result Lst(const QStringList& arguments, const QString& errFile = {}) {
+    QProcess process;
+    process.setProgram(QStringLiteral(GEMINO_LST_PROGRAM));
+    process.setArguments(arguments);
+    if (!errFile.isEmpty())
+        process.setStandardErrorFile(errFile);
+    process.start();
+    Result result;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "gemino-lst did not finish: " << arguments.join(' ').toStdString();
+        return result;
+    }
+    if (process.exitStatus() == QProcess::NormalExit)
+        result.exitCode = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+// What the card-face or card-back editor would store for the file: its list picture, encoded.
+QByteArray EditorRecord(const QString& path, PictureRules rules) {
+    return EncodeJpeg(MakeListPicture(path, rules));
+}
+
+using GeminoLstTest = LstFolder;
+
+TEST_F(GeminoLstTest, CreateInfoExtractRoundTripInNameOrderWithTheEditorsRules) {
+    // The folder gives its picture files in a file manager's order; notes, hidden files and
+    // sub-folders stay out; a file named after it follows it.
+    const QString bmp = Write("Bilder/bild 1.bmp", Encoded(Picture(1, 64, 48), "bmp"));
+    const QString png = Write("Bilder/Bild 2.png", Encoded(Picture(2, 48, 64), "png"));
+    const QString ico = Write("Bilder/Bild 3.ico", Encoded(Picture(3, 40, 40), "ico"));
+    const QString jpg = Write("Bilder/Bild 10.jpg", EncodeJpeg(Picture(10, 640, 480)));
+    Write("Bilder/Notizen.txt", "keine Bilder hier");
+    Write("Bilder/.versteckt.png", Encoded(Picture(5, 20, 20), "png"));
+    Write("Bilder/Unter/Bild 0.png", Encoded(Picture(6, 20, 20), "png"));
+    const QString jpeg = Write("Extra.jpeg", EncodeJpeg(Picture(7, 300, 500)));
+    const QStringList inOrder = {bmp, png, ico, jpg, jpeg};
+
+    const QString list = Path("karten.lst");
+    const Result created = Lst({"create", list, Path("Bilder"), jpeg});
+    ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+    EXPECT_EQ(created.err, QString());
+    EXPECT_EQ(created.out, list + ": 5 Bilder geschrieben.\n");
+
+    const std::vector<QByteArray> records = Records(list);
+    ASSERT_EQ(records.size(), 5u);
+    for (size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(records[i], EditorRecord(inOrder[int(i)], PictureRules::Faces)) << i;
+    // The number of workers changes nothing in the file.
+    for (const char* jobs : {"1", "3"}) {
+        const QString again = Path(QStringLiteral("jobs%1.lst").arg(jobs));
+        ASSERT_EQ(Lst({"create", "--jobs", jobs, again, Path("Bilder"), jpeg}).exitCode, 0);
+        EXPECT_EQ(Bytes(again), Bytes(list)) << "jobs " << jobs;
+    }
+
+    const Result info = Lst({"info", list});
+    ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
+    QStringList expected = {list + ": 5 Bilder"};
+    for (size_t i = 0; i < records.size(); ++i) {
+        const QImage picture = DecodeJpeg(records[i].constData(), size_t(records[i].size()));
+        expected.append(QStringLiteral("Bild %1: %2 Bytes, %3 × %4 Pixel")
+                            .arg(i + 1)
+                            .arg(records[i].size())
+                            .arg(picture.width())
+                            .arg(picture.height()));
+    }
+    EXPECT_EQ(info.out, expected.join('\n') + '\n');
+    EXPECT_TRUE(info.out.contains("Bild 2: ") && info.out.contains("150 × 200 Pixel"));
+
+    const Result extracted = Lst({"extract", list, Path("Raus")});
+    ASSERT_EQ(extracted.exitCode, 0) << extracted.err.toStdString();
+    EXPECT_EQ(QDir(Path("Raus")).entryList(QDir::Files),
+              QStringList({"001.jpg", "002.jpg", "003.jpg", "004.jpg", "005.jpg"}));
+    for (size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(Bytes(Path(QStringLiteral("Raus/%1.jpg").arg(i + 1, 3, 10, QChar('0')))),
+                  records[i]);
+    // A second extract would overwrite them: it refuses before writing anything.
+    const Result twice = Lst({"extract", list, Path("Raus")});
+    EXPECT_EQ(twice.exitCode, 1);
+    EXPECT_TRUE(twice.err.contains(Path("Raus/001.jpg"))) << twice.err.toStdString();
+}
+
+TEST_F(GeminoLstTest, FacesStopAtHundredWithHalfSizeJpegsBacksTakeAllAtFullSize) {
+    // 201 x 3 pictures: at full size the list picture is 200 x 3, from the half-size decoding
+    // (101 x 2) it is 200 x 4, so the size tells which rule made it.
+    const QByteArray photo = EncodeJpeg(Picture(1, 201, 3));
+    for (int i = 1; i <= 150; ++i)
+        Write(QStringLiteral("Fotos/f%1.jpg").arg(i, 3, 10, QChar('0')), photo);
+    struct Case {
+        QStringList options;
+        int records;
+        QSize size;
+        bool limitMessage;
+    };
+    const Case cases[] = {{{}, 100, {200, 4}, true}, {{"--backs"}, 150, {200, 3}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const QString list = Path(QStringLiteral("liste%1.lst").arg(c.records));
+        const Result result =
+            Lst(QStringList{"create"} + c.options + QStringList{list, Path("Fotos")});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(
+            result.err.contains("gemino-lst: Es sind maximal 100 Bilder in der Liste erlaubt\n"),
+            c.limitMessage)
+            << result.err.toStdString();
+        const std::vector<QByteArray> records = Records(list);
+        ASSERT_EQ(int(records.size()), c.records);
+        for (const QByteArray& record : records)
+            ASSERT_EQ(DecodeJpeg(record.constData(), size_t(record.size())).size(), c.size);
+    }
+
+    // A full face list takes nothing more and stays as it was; backs have no limit.
+    const QString faces = Path("liste100.lst");
+    const QByteArray before = Bytes(faces);
+    const Result full = Lst({"add", faces, Path("Fotos/f001.jpg")});
+    EXPECT_EQ(full.exitCode, 0) << full.err.toStdString();
+    EXPECT_TRUE(full.err.contains("Es sind maximal 100 Bilder in der Liste erlaubt"));
+    EXPECT_EQ(Bytes(faces), before);
+    const QString backs = Path("liste150.lst");
+    ASSERT_EQ(Lst({"add", "--backs", backs, Path("Fotos/f001.jpg")}).exitCode, 0);
+    EXPECT_EQ(Records(backs).size(), 151u);
+}
+
+TEST_F(GeminoLstTest, ADamagedInputFileLeavesNoListAndTheOldListAsItWas) {
+    Write("Mappe/a.png", Encoded(Picture(1, 30, 20), "png"));
+    const QString damaged = Write("Mappe/b.png", QByteArray("\x89PNG\r\n\x1a\n kaputt", 16));
+    Write("Mappe/c.png", Encoded(Picture(3, 30, 20), "png"));
+    // Its own error text, as the editors report it, names the file.
+    std::string loaderText;
+    try {
+        MakeListPicture(damaged, PictureRules::Faces);
+    } catch (const std::exception& error) {
+        loaderText = error.what();
+    }
+    ASSERT_FALSE(loaderText.empty());
+
+    const QString fresh = Path("neu.lst");
+    const Result create = Lst({"create", fresh, Path("Mappe")});
+    EXPECT_EQ(create.exitCode, 1);
+    EXPECT_TRUE(create.err.contains(QString::fromStdString(loaderText)))
+        << create.err.toStdString();
+    EXPECT_TRUE(create.err.contains(damaged));
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    EXPECT_EQ(QDir(Path("")).entryList({"*.lst*", ".*lst*"}, QDir::Files | QDir::Hidden),
+              QStringList()); // no temporary file either
+
+    const QString old = Path("alt.lst");
+    ASSERT_EQ(Lst({"create", old, Path("Mappe/a.png")}).exitCode, 0);
+    const QByteArray before = Bytes(old);
+    for (const char* command : {"add", "create"}) {
+        SCOPED_TRACE(command);
+        const Result result = Lst({command, old, Path("Mappe/c.png"), Path("Mappe")});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.contains(damaged)) << result.err.toStdString();
+        EXPECT_EQ(Bytes(old), before);
+    }
+}
+
+TEST_F(GeminoLstTest, AMissingListOrInputIsReportedByName) {
+    const QString missing = Path("fehlt.lst");
+    Write("da.png", Encoded(Picture(1, 10, 10), "png"));
+    struct Case {
+        QStringList arguments;
+        QString message;
+    };
+    const Case cases[] = {
+        {{"info", missing}, "Die Datei " + missing + " konnte nicht gefunden werden!"},
+        {{"add", missing, Path("da.png")},
+         "Die Datei " + missing + " konnte nicht gefunden werden!"},
+        {{"extract", missing, Path("raus")},
+         "Die Datei " + missing + " konnte nicht gefunden werden!"},
+        {{"create", Path("neu.lst"), Path("da.png"), Path("weg.png")},
+         "Die Datei oder der Ordner " + Path("weg.png") + " konnte nicht gefunden werden!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Result result = Lst(c.arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.startsWith("gemino-lst: " + c.message + "\n"))
+            << result.err.toStdString();
+        EXPECT_EQ(result.out, QString());
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_FALSE(QFileInfo::exists(Path("neu.lst")));
+    EXPECT_FALSE(QFileInfo::exists(Path("raus")));
+}
+
+TEST_F(GeminoLstTest, AnUnwritableTargetFailsAndLeavesNothing) {
+    const QString picture = Write("da.png", Encoded(Picture(1, 10, 10), "png"));
+    QDir().mkpath(Path("Ordner.lst"));
+    const QString noFolder = Path("gibtsnicht/neu.lst");
+    struct Case {
+        const char* what;
+        QString target;
+    };
+    for (const Case& c :
+         {Case{"below a missing folder", noFolder}, Case{"a folder", Path("Ordner.lst")}}) {
+        SCOPED_TRACE(c.what);
+        const Result result = Lst({"create", c.target, picture});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.contains(c.target)) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains("Die Liste " + c.target + " wurde nicht geschrieben."));
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path("gibtsnicht")));
+    EXPECT_TRUE(QFileInfo(Path("Ordner.lst")).isDir());
+    EXPECT_TRUE(QDir(Path("Ordner.lst")).isEmpty());
+
+    // extract into a path that is a file.
+    const QString list = Path("gut.lst");
+    ASSERT_EQ(Lst({"create", list, picture}).exitCode, 0);
+    const Result extract = Lst({"extract", list, picture});
+    EXPECT_EQ(extract.exitCode, 1);
+    EXPECT_TRUE(extract.err.contains(picture)) << extract.err.toStdString();
+}
+
+TEST_F(GeminoLstTest, ADamagedListSaysWhereItBreaks) {
+    const std::vector<QByteArray> jpegs = {EncodeJpeg(Picture(1, 20, 10)),
+                                           EncodeJpeg(Picture(2, 20, 10)),
+                                           EncodeJpeg(Picture(3, 20, 10))};
+    QByteArray whole = ListBytes(3, jpegs);
+    const QString cut = Write("kurz.lst", whole.left(whole.size() - jpegs[2].size() / 2));
+    QByteArray garbage = ListBytes(3, {jpegs[0], QByteArray(40, 'x'), jpegs[2]});
+    const QString bad = Write("kaputt.lst", garbage);
+    struct Case {
+        QString list;
+        int good;
+        QString where;
+    };
+    for (const Case& c : {Case{cut, 2, "Bild 3 ist mit "}, Case{bad, 1, "Bild 2 in " + bad}}) {
+        SCOPED_TRACE(c.list.toStdString());
+        const Result info = Lst({"info", c.list});
+        EXPECT_EQ(info.exitCode, 1);
+        EXPECT_EQ(info.out.count("\nBild "), c.good) << info.out.toStdString();
+        EXPECT_TRUE(
+            info.err.startsWith("gemino-lst: Die Datei " + c.list +
+                                " ist beschädigt oder sie ist keine gültige Bilderliste!\n"))
+            << info.err.toStdString();
+        EXPECT_TRUE(info.err.contains(c.where)) << info.err.toStdString();
+        // add refuses to build on it and leaves it alone.
+        const QByteArray before = Bytes(c.list);
+        EXPECT_EQ(
+            Lst({"add", "--backs", c.list, Write("neu.png", Encoded(Picture(4, 9, 9), "png"))})
+                .exitCode,
+            1);
+        EXPECT_EQ(Bytes(c.list), before);
+    }
+    // extract copies bytes only: the cut list gives its two whole records, then the failure.
+    const Result extract = Lst({"extract", cut, Path("Rettung")});
+    EXPECT_EQ(extract.exitCode, 1);
+    EXPECT_EQ(QDir(Path("Rettung")).entryList(QDir::Files), QStringList({"001.jpg", "002.jpg"}));
+    EXPECT_EQ(Bytes(Path("Rettung/002.jpg")), jpegs[1]);
+}
+
+TEST_F(GeminoLstTest, WrongCallsExitWithTwoAndHelpWithZero) {
+    const Result help = Lst({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith("Aufruf:\n  gemino-lst info LISTE\n"))
+        << help.out.toStdString();
+    const QStringList wrong[] = {{},
+                                 {"mischen", "a.lst"},
+                                 {"info"},
+                                 {"info", "a.lst", "b.lst"},
+                                 {"create", "a.lst"},
+                                 {"extract", "a.lst"},
+                                 {"info", "--backs", "a.lst"},
+                                 {"create", "--jobs", "0", "a.lst", "b.png"},
+                                 {"create", "--jobs", "viele", "a.lst", "b.png"},
+                                 {"create", "--schnell", "a.lst", "b.png"}};
+    for (const QStringList& arguments : wrong) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const Result result = Lst(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(result.err.endsWith("gemino-lst: Hilfe: gemino-lst --help\n"))
+            << result.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists("a.lst"));
+}
+
+TEST_F(GeminoLstTest, TheProgressBarShowsOnATerminalOnly) {
+    for (int i = 0; i < 3; ++i)
+        Write(QStringLiteral("Drei/%1.png").arg(i), Encoded(Picture(i, 30, 20), "png"));
+    const Result piped = Lst({"create", Path("leise.lst"), Path("Drei")});
+    ASSERT_EQ(piped.exitCode, 0);
+    EXPECT_EQ(piped.err, QString());
+
+    // The same with stderr on a pseudo terminal.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const QString terminal = QString::fromLocal8Bit(::ptsname(master));
+    const Result shown = Lst({"create", Path("laut.lst"), Path("Drei")}, terminal);
+    ASSERT_EQ(shown.exitCode, 0);
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    QByteArray seen;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;)
+        seen.append(buffer, got);
+    ::close(master);
+    EXPECT_TRUE(seen.contains("Bilder [##############################] 3/3")) << seen.toStdString();
+    EXPECT_TRUE(seen.contains("\r\033[K")) << seen.toStdString();
+    EXPECT_EQ(Bytes(Path("laut.lst")), Bytes(Path("leise.lst")));
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+// gemino-lst: makes, extends, lists and unpacks picture list files from the command line.
+#include "GeminoLstCommands.h"
+#include "GeminoLstConsole.h"
+
+#include <QGuiApplication>
+#include <QStringList>
+#include <optional>
+
+namespace {
+
+constexpr int MaxJobs = 256;
+
+const char* const Help =
+    "Aufruf:\n"
+    "  gemino-lst info LISTE\n"
+    "  gemino-lst create [--backs] LISTE DATEI|ORDNER...\n"
+    "  gemino-lst add [--backs] LISTE DATEI|ORDNER...\n"
+    "  gemino-lst extract LISTE ORDNER\n"
+    "\n"
+    "Befehle:\n"
+    "  info     zeigt die Anzahl der Bilder und je Bild seine Bytes und seine Größe\n"
+    "  create   legt die Liste aus den Bildern an (eine vorhandene Datei wird ersetzt)\n"
+    "  add      hängt die Bilder an eine vorhandene Liste an\n"
+    "  extract  schreibt die JPEG-Daten jedes Bildes unverändert als 001.jpg, 002.jpg, ...\n"
+    "\n"
+    "Ein Ordner gibt seine Bilddateien (.bmp .ico .png .gif .webp .tif .tiff .svg .jpg\n"
+    ".jpeg .emf .wmf) in der Reihenfolge der Namen, \"Bild 2\" vor \"Bild 10\";\n"
+    "Unterordner und versteckte Dateien bleiben außen vor.\n"
+    "\n"
+    "Optionen:\n"
+    "  --backs     Regeln des Deckblatt-Editors: jede Datei in voller Größe, keine Grenze.\n"
+    "              Ohne: Regeln des Spielkarten-Editors, höchstens 100 Bilder, \".jpg\"\n"
+    "              in halber Größe.\n"
+    "  --jobs N    N Threads zum Dekodieren (ohne: so viele wie Prozessorkerne)\n"
+    "  --help      diese Hilfe\n"
+    "\n"
+    "create und add ändern bei einem Fehler nichts. Rückgabewert: 0 bei Erfolg,\n"
+    "1 bei einem Fehler beim Lesen oder Schreiben, 2 bei einem falschen Aufruf.\n";
+
+struct CommandLine {
+    QString command;
+    LstRequest request;
+    bool help = false;
+};
+
+struct UsageError {
+    QString text;
+};
+
+int ParseJobs(const QString& value) {
+    bool ok = false;
+    const int jobs = value.toInt(&ok);
+    if (!ok || jobs < 1 || jobs > MaxJobs)
+        throw UsageError{QStringLiteral("--jobs braucht eine Zahl von 1 bis %1, nicht \"%2\".")
+                             .arg(MaxJobs)
+                             .arg(value)};
+    return jobs;
+}
+
+CommandLine Parse(const QStringList& arguments) {
+    CommandLine line;
+    QStringList positional;
+    bool backs = false;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (optionsEnded || !argument.startsWith(u'-') || argument == QLatin1String("-")) {
+            positional.append(argument);
+        } else if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            line.help = true;
+        } else if (argument == QLatin1String("--backs")) {
+            backs = true;
+        } else if (argument == QLatin1String("--jobs") || argument == QLatin1String("-j")) {
+            if (++i == arguments.size())
+                throw UsageError{QStringLiteral("--jobs braucht eine Zahl.")};
+            line.request.jobs = ParseJobs(arguments[i]);
+        } else if (argument.startsWith(QLatin1String("--jobs="))) {
+            line.request.jobs = ParseJobs(argument.mid(7));
+        } else {
+            throw UsageError{QStringLiteral("Unbekannte Option \"%1\".").arg(argument)};
+        }
+    }
+    if (line.help)
+        return line;
+    if (positional.isEmpty())
+        throw UsageError{QStringLiteral("Es fehlt der Befehl.")};
+    line.command = positional.takeFirst();
+
+    struct Shape {
+        const char* command;
+        int least, most; // arguments after the command
+        bool takesBacks;
+    };
+    constexpr Shape Shapes[] = {{"info", 1, 1, false},
+                                {"create", 2, -1, true},
+                                {"add", 2, -1, true},
+                                {"extract", 2, 2, false}};
+    const Shape* shape = nullptr;
+    for (const Shape& s : Shapes) {
+        if (line.command == QLatin1String(s.command))
+            shape = &s;
+    }
+    if (!shape)
+        throw UsageError{QStringLiteral("Unbekannter Befehl \"%1\".").arg(line.command)};
+    if (positional.size() < shape->least || (shape->most >= 0 && positional.size() > shape->most))
+        throw UsageError{
+            QStringLiteral("Falsche Anzahl von Angaben für \"%1\".").arg(line.command)};
+    if (backs && !shape->takesBacks)
+        throw UsageError{QStringLiteral("--backs gilt nur für create und add.")};
+    line.request.rules = backs ? PictureRules::Backs : PictureRules::Faces;
+    line.request.list = positional.takeFirst();
+    line.request.inputs = positional;
+    return line;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Taken before Qt sees them: QGuiApplication would swallow arguments such as "-reverse".
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+
+    std::optional<CommandLine> line;
+    try {
+        line = Parse(arguments);
+    } catch (const UsageError& error) {
+        Complain(error.text);
+        Complain(QStringLiteral("Hilfe: gemino-lst --help"));
+        return ExitUsage;
+    }
+    if (line->help) {
+        Say(QString::fromUtf8(Help).chopped(1));
+        return ExitSuccess;
+    }
+
+    // Qt's own notes (a missing runtime folder, a decoder's warning) are no business of the
+    // user's: the tool says itself what went wrong. Critical and fatal ones still show.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            Complain(text);
+    });
+    // Pictures with text (SVG) need Qt's fonts, so a QGuiApplication; the tool never shows a
+    // window, so it needs no display either.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+
+    const LstRequest& request = line->request;
+    if (line->command == QLatin1String("info"))
+        return RunInfo(request);
+    if (line->command == QLatin1String("create"))
+        return RunCreate(request);
+    if (line->command == QLatin1String("add"))
+        return RunAdd(request);
+    return RunExtract(request);
+}

@@ -1,0 +1,284 @@
+// gemino-lst's commands: lists read and pictures decoded on the pipeline, lists written safely.
+#include "GeminoLstCommands.h"
+
+#include "DecodePipeline.h"
+#include "Errors.h"
+#include "GeminoLstConsole.h"
+#include "GeminoLstInputs.h"
+#include "PicListFile.h"
+#include "PictureList.h"
+#include "StartupLoaders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace {
+
+QString Shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QString Pictures(qsizetype count) {
+    return count == 1 ? QStringLiteral("1 Bild") : QStringLiteral("%1 Bilder").arg(count);
+}
+
+QString NotFound(const QString& path) {
+    return QStringLiteral("Die Datei %1 konnte nicht gefunden werden!").arg(Shown(path));
+}
+
+// A failure of the list being read: the editors' words first, then where exactly it broke.
+LstFailure Damaged(const QString& path, const std::exception& error) {
+    return LstFailure(
+        QStringLiteral("Die Datei %1 ist beschädigt oder sie ist keine gültige Bilderliste!\n%2")
+            .arg(Shown(path), QString::fromUtf8(error.what())));
+}
+
+// Runs a step of reading the list; the reader's failures come back as a damaged list.
+template <class Step> auto Reading(const QString& path, Step&& step) {
+    try {
+        return step();
+    } catch (const EFOpenError&) {
+        throw; // the file is there but cannot be read: its own text says so
+    } catch (const EStreamError& error) {
+        throw Damaged(path, error);
+    } catch (const EInvalidGraphic& error) {
+        throw Damaged(path, error);
+    }
+}
+
+// The count as stored; a negative one cannot be a list.
+int StoredCount(PicListReader& reader, const QString& path) {
+    const qint32 stored = reader.ReadStoredCount();
+    if (stored < 0)
+        throw EReadError(QStringLiteral("Lesefehler in %1: Die Anzahl %2 ist ungültig.")
+                             .arg(Shown(path))
+                             .arg(stored)
+                             .toStdString());
+    return stored;
+}
+
+using RecordSink = std::function<void(int number, qsizetype bytes, QImage picture)>;
+
+// Reads every record of the list in order and decodes it on the pipeline.
+void ReadRecords(PicListReader& reader, int count, int jobs, ProgressBar& bar,
+                 const RecordSink& sink) {
+    std::deque<qsizetype> sizes; // of the records read ahead, oldest first
+    DecodeSteps steps;
+    steps.prepare = [&reader, &sizes](int index) -> DecodeJob {
+        const QByteArray jpeg = reader.ReadRecordBytes();
+        sizes.push_back(jpeg.size());
+        // DecodeRecord is const and reads nothing of the reader but the list's name.
+        return [&reader, jpeg, number = index + 1] { return reader.DecodeRecord(jpeg, number); };
+    };
+    steps.before = [&bar](int index) { bar.Set(index); };
+    steps.deliver = [&](int index, QImage picture) {
+        const qsizetype bytes = sizes.front();
+        sizes.pop_front();
+        sink(index + 1, bytes, std::move(picture));
+        bar.Set(index + 1);
+    };
+    RunDecodePipeline(count, steps, jobs);
+}
+
+// Every picture of the existing list, for add.
+void ReadWholeList(const QString& path, int jobs, ProgressBar& bar, PictureList& pictures) {
+    if (!QFileInfo(path).isFile())
+        throw LstFailure(NotFound(path));
+    Reading(path, [&] {
+        PicListReader reader(path);
+        const int count = StoredCount(reader, path);
+        bar.Start(QStringLiteral("Liste lesen"), count);
+        ReadRecords(reader, count, jobs, bar, [&pictures](int, qsizetype, QImage picture) {
+            pictures.Append(std::move(picture));
+        });
+        bar.Finish();
+    });
+}
+
+void AppendFiles(const QStringList& files, const LstRequest& request, ProgressBar& bar,
+                 PictureList& pictures) {
+    DecodeSteps steps;
+    steps.prepare = [&files, &request](int index) {
+        return ListPictureJob(files[index], request.rules);
+    };
+    steps.before = [&bar](int index) { bar.Set(index); };
+    steps.deliver = [&bar, &pictures](int index, QImage picture) {
+        pictures.Append(std::move(picture));
+        bar.Set(index + 1);
+    };
+    bar.Start(QStringLiteral("Bilder"), static_cast<int>(files.size()));
+    RunDecodePipeline(static_cast<int>(files.size()), steps, request.jobs);
+    bar.Finish();
+}
+
+// create and add: everything is decoded into memory first and written by one safe write, so a
+// failure anywhere leaves the file system as it was.
+int MakeList(const LstRequest& request, bool append) {
+    ProgressBar bar;
+    try {
+        QStringList notes;
+        QStringList files = ExpandInputs(request.inputs, notes);
+        for (const QString& note : notes)
+            Complain(note);
+        PictureList pictures;
+        if (append)
+            ReadWholeList(request.list, request.jobs, bar, pictures);
+        const int before = pictures.Count();
+        // The card-face editor's limit, with its message: the first files up to 100 are taken.
+        if (request.rules == PictureRules::Faces && before + files.size() > MaxFacePictures) {
+            const int room = std::max(0, MaxFacePictures - before);
+            Complain(QStringLiteral("Es sind maximal 100 Bilder in der Liste erlaubt"));
+            Complain(QStringLiteral("Von %1 Dateien kommen nur die ersten %2 in die Liste.")
+                         .arg(files.size())
+                         .arg(room));
+            files = files.first(room);
+        }
+        if (append && files.isEmpty()) {
+            Say(QStringLiteral("%1: keine Bilder hinzugefügt, die Liste bleibt, wie sie war.")
+                    .arg(Shown(request.list)));
+            return ExitSuccess;
+        }
+        AppendFiles(files, request, bar, pictures);
+        bar.Start(QStringLiteral("Schreiben"), pictures.Count());
+        WritePictureList(request.list, pictures, [&bar](int number) { bar.Set(number - 1); });
+        bar.Finish();
+        Say(append ? QStringLiteral("%1: %2 hinzugefügt, jetzt %3.")
+                         .arg(Shown(request.list), Pictures(pictures.Count() - before),
+                              Pictures(pictures.Count()))
+                   : QStringLiteral("%1: %2 geschrieben.")
+                         .arg(Shown(request.list), Pictures(pictures.Count())));
+        return ExitSuccess;
+    } catch (const std::exception& error) {
+        bar.Finish();
+        Complain(QString::fromUtf8(error.what()));
+        Complain(
+            append
+                ? QStringLiteral("Die Liste %1 bleibt, wie sie war.").arg(Shown(request.list))
+                : QStringLiteral("Die Liste %1 wurde nicht geschrieben.").arg(Shown(request.list)));
+        return ExitFailure;
+    }
+}
+
+// The names extract gives the records: 001.jpg ..., wider when the list has more records.
+QString RecordName(int number, int width) {
+    return QStringLiteral("%1.jpg").arg(number, width, 10, QLatin1Char('0'));
+}
+
+// Refuses a folder that already holds a file of one of the names extract would write.
+void CheckNoneOfTheNamesExists(const QString& folder, int records, int width) {
+    static const QRegularExpression numbered(QStringLiteral("^(\\d+)\\.jpg$"));
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        const QRegularExpressionMatch match = numbered.match(entry);
+        if (!match.hasMatch() || match.capturedLength(1) != width)
+            continue;
+        const int number = match.captured(1).toInt();
+        if (number >= 1 && number <= records)
+            throw LstFailure(QStringLiteral("Die Datei %1 gibt es schon; sie wird nicht "
+                                            "überschrieben.")
+                                 .arg(Shown(QDir(folder).filePath(entry))));
+    }
+}
+
+void WriteRecord(const QString& path, const QByteArray& jpeg) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(jpeg) != jpeg.size() ||
+        !file.flush())
+        throw EFCreateError(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.")
+                                .arg(Shown(path))
+                                .toStdString());
+}
+
+} // namespace
+
+int RunInfo(const LstRequest& request) {
+    const QString& path = request.list;
+    if (!QFileInfo(path).isFile()) {
+        Complain(NotFound(path));
+        return ExitFailure;
+    }
+    // The lines wait until the bar is gone, so they never mix with it on one terminal.
+    QStringList lines;
+    ProgressBar bar;
+    try {
+        Reading(path, [&] {
+            PicListReader reader(path);
+            const int count = StoredCount(reader, path);
+            lines.append(QStringLiteral("%1: %2").arg(Shown(path), Pictures(count)));
+            bar.Start(QStringLiteral("Lesen"), count);
+            ReadRecords(reader, count, request.jobs, bar,
+                        [&lines](int number, qsizetype bytes, QImage picture) {
+                            lines.append(QStringLiteral("Bild %1: %2 Bytes, %3 × %4 Pixel")
+                                             .arg(number)
+                                             .arg(bytes)
+                                             .arg(picture.width())
+                                             .arg(picture.height()));
+                        });
+        });
+    } catch (const std::exception& error) {
+        bar.Finish();
+        for (const QString& line : std::as_const(lines))
+            Say(line);
+        Complain(QString::fromUtf8(error.what()));
+        return ExitFailure;
+    }
+    bar.Finish();
+    for (const QString& line : std::as_const(lines))
+        Say(line);
+    return ExitSuccess;
+}
+
+int RunCreate(const LstRequest& request) {
+    return MakeList(request, false);
+}
+
+int RunAdd(const LstRequest& request) {
+    return MakeList(request, true);
+}
+
+int RunExtract(const LstRequest& request) {
+    const QString& path = request.list;
+    const QString folder = QFileInfo(request.inputs.value(0)).absoluteFilePath();
+    if (!QFileInfo(path).isFile()) {
+        Complain(NotFound(path));
+        return ExitFailure;
+    }
+    ProgressBar bar;
+    int written = 0;
+    try {
+        PicListReader reader(path);
+        const int count = Reading(path, [&] { return StoredCount(reader, path); });
+        // Every record takes at least its 4-byte size, so a damaged count cannot ask for more
+        // names than the file could hold.
+        const qint64 possible = std::min<qint64>(count, (QFileInfo(path).size() - 4) / 4);
+        const int width = std::max(3, static_cast<int>(QString::number(possible).size()));
+        if (!QDir().mkpath(folder))
+            throw LstFailure(
+                QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(Shown(folder)));
+        CheckNoneOfTheNamesExists(folder, static_cast<int>(possible), width);
+        bar.Start(QStringLiteral("Schreiben"), count);
+        for (int number = 1; number <= count; ++number) {
+            bar.Set(number - 1);
+            const QByteArray jpeg = Reading(path, [&] { return reader.ReadRecordBytes(); });
+            WriteRecord(QDir(folder).filePath(RecordName(number, width)), jpeg);
+            ++written;
+        }
+    } catch (const std::exception& error) {
+        bar.Finish();
+        Complain(QString::fromUtf8(error.what()));
+        if (written > 0)
+            Complain(QStringLiteral("Nur %1 geschrieben.").arg(Pictures(written)));
+        return ExitFailure;
+    }
+    bar.Finish();
+    Say(QStringLiteral("%1 nach %2 geschrieben.").arg(Pictures(written), Shown(folder)));
+    return ExitSuccess;
+}
