@@ -7,9 +7,13 @@ packages=(
   # build
   cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev libjpeg62-turbo-dev
   libemf2svg-dev libwmf-dev libexpat1-dev libfreetype-dev libgtest-dev libbenchmark-dev
+  # fuzzing (libFuzzer with clang)
+  clang libclang-rt-14-dev
   # run and test
   qt6-translations-l10n fonts-liberation2 fonts-dejavu-core fonts-urw-base35
   libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
+  # install checks and the Debian package
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

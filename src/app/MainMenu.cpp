@@ -93,16 +93,27 @@ void TAP::BuildMenu() {
 }
 
 void TAP::Deckblattauswhlen1Click() {
-    if (Deckkarten)
-        Deckkarten->exec();
+    if (!Deckkarten)
+        return;
+    Deckkarten->exec();
+    ReturnKeyboard();
 }
 
 void TAP::Spielkartenhinzufgen1Click() {
-    if (Spielkarten)
-        Spielkarten->exec();
+    if (!Spielkarten)
+        return;
+    Spielkarten->exec();
+    ReturnKeyboard();
+}
+
+void TAP::ReturnKeyboard() {
+    if (isVisible() && !isMinimized())
+        activateWindow();
 }
 
 void TAP::MinimierenExecute() {
+    for (const QPointer<QWidget>& window : HideOwnedWindows())
+        minimisedWith_.push_back(window);
     showMinimized();
 }
 
@@ -112,7 +123,7 @@ void TAP::Info1Click() {
 }
 
 void TAP::HilfeExecute() {
-    const QString path = AppDir + HelpFileName;
+    const QString& path = Paths.helpFile;
     if (!QFileInfo(path).isFile()) {
         dialogs_.Message(MsgKind::Error,
                          "Die Hilfedatei " + path + " konnte nicht gefunden werden!", mbOK);

@@ -1,3 +1,4 @@
+// The main window: construction, the game's view, the settings at shutdown, clicks and keys.
 #include "Main_U.h"
 
 #include "Board.h"
@@ -6,6 +7,7 @@
 #include "Errors.h"
 #include "Footer.h"
 #include "GeminoButton.h"
+#include "Help.h"
 #include "Info_Form.h"
 #include "Panel3D.h"
 #include "Settings.h"
@@ -18,7 +20,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScreen>
+#include <utility>
 
 namespace {
 
@@ -28,10 +32,12 @@ constexpr int PanelBorder = 2;
 } // namespace
 
 TAP::TAP(const QString& appDir, Dialogs& dialogs, Clock clock, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), AppDir(appDir),
-      DeckFile(appDir + ListFolder + '/' + DefaultDeckFile),
-      SpielFile(appDir + ListFolder + '/' + DefaultSpielFile), Game(*this, Rng, std::move(clock)),
-      dialogs_(dialogs) {
+    : TAP(PortablePaths(appDir), dialogs, std::move(clock), parent) {}
+
+TAP::TAP(const ProgramPaths& paths, Dialogs& dialogs, Clock clock, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), AppDir(paths.appDir), Paths(paths),
+      DeckFile(paths.listDir + DefaultDeckFile), SpielFile(paths.listDir + DefaultSpielFile),
+      Game(*this, Rng, std::move(clock)), dialogs_(dialogs) {
     setWindowTitle(QStringLiteral("Gemino"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -54,8 +60,7 @@ TAP::TAP(const QString& appDir, Dialogs& dialogs, Clock clock, QWidget* parent)
     Footer->Menu->SetButtMarkiert(lightYellow);
     Footer->Menu->SetButtGedrueckt(lightYellow);
     Footer->Menu->SetPopupMenu(PopupMenu1);
-    connect(PB, &TBoard::clicked, this, &TAP::PL1Click);
-    const QList<QWidget*> clickable{Footer,      Footer->I1,  Footer->PL1,
+    const QList<QWidget*> clickable{PB,          Footer,      Footer->I1, Footer->PL1,
                                     Footer->PL2, Footer->PR1, Footer->PR2};
     for (QWidget* w : clickable)
         w->installEventFilter(this);
@@ -171,11 +176,11 @@ void TAP::SaveSettings() {
     values.autoShuffle = Automischen1->isChecked();
     values.deckAutoSave = Deckkarten ? Deckkarten->CB_Auto->isChecked() : true;
     try {
-        ::SaveSettings(AppDir, values);
+        ::SaveSettings(Paths.settingsDir, values);
     } catch (const EStreamError&) {
         dialogs_.Message(MsgKind::Error,
-                         "Die Einstellungen konnten nicht in " + AppDir + SettingsFileName +
-                             " gespeichert werden!",
+                         "Die Einstellungen konnten nicht in " + Paths.settingsDir +
+                             SettingsFileName + " gespeichert werden!",
                          mbOK);
     }
 }
@@ -192,11 +197,13 @@ void TAP::FormKeyPress() {
 bool TAP::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonRelease:
-        if (watched != Footer->Menu)
+        // Only a left click closes the about box; the board's pick sees the release after this.
+        if (watched != Footer->Menu && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             PL1Click();
         break;
     case QEvent::KeyPress:
-    case QEvent::ShortcutOverride:
+        // A key press arrives only when no shortcut took the key: a menu shortcut runs its
+        // command and is no character key.
         if (!static_cast<QKeyEvent*>(event)->text().isEmpty())
             FormKeyPress();
         break;
@@ -212,7 +219,30 @@ void TAP::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+std::vector<QPointer<QWidget>> TAP::HideOwnedWindows() {
+    std::vector<QPointer<QWidget>> open;
+    for (QWidget* window : {static_cast<QWidget*>(Info), static_cast<QWidget*>(HelpWindow)}) {
+        if (window && window->isVisible()) {
+            open.emplace_back(window);
+            window->hide();
+        }
+    }
+    return open;
+}
+
+void TAP::changeEvent(QEvent* event) {
+    // Back from minimised: the windows that went with the application come back with it.
+    if (event->type() == QEvent::WindowStateChange && !isMinimized()) {
+        for (const QPointer<QWidget>& window : std::exchange(minimisedWith_, {}))
+            if (window)
+                window->show();
+    }
+    QWidget::changeEvent(event);
+}
+
 void TAP::closeEvent(QCloseEvent* event) {
+    // The application is minimised: the about box and the help window go too.
+    HideOwnedWindows();
     hide();
     setWindowState(windowState() | Qt::WindowMinimized);
     SaveSettings();

@@ -6,9 +6,12 @@
 #include "GameLinks.h"
 #include "GameModel.h"
 #include "PictureList.h"
+#include "ProgramPaths.h"
 #include "Random.h"
 
+#include <QPointer>
 #include <QWidget>
+#include <vector>
 
 class Dialogs;
 class QAction;
@@ -24,8 +27,11 @@ class TAP : public QWidget, public GameView {
     Q_OBJECT
 
 public:
-    // appDir ends in a slash; the clock seeds the random generator.
+    // appDir ends in a slash and holds the settings and the lists; the clock seeds the random
+    // generator.
     TAP(const QString& appDir, Dialogs& dialogs, Clock clock, QWidget* parent = nullptr);
+    // The settings, the lists and the help file where paths puts them.
+    TAP(const ProgramPaths& paths, Dialogs& dialogs, Clock clock, QWidget* parent = nullptr);
     ~TAP() override;
 
     // The lists, paths and board operations the picture editors work on.
@@ -75,12 +81,16 @@ public:
     void Spielkartenhinzufgen1Click();
     void HilfeExecute();
     void Info1Click();
+    // Minimises the application: an open about box or help window goes with the main window
+    // and comes back with it.
     void MinimierenExecute();
     // Closes the about box when it shows: a click into the main window or a key pressed there.
     void PL1Click();
     void FormKeyPress();
 
     QString AppDir;
+    // Where the settings file, the "Listen" folder and the help file are.
+    ProgramPaths Paths;
     QString DeckFile;
     QString SpielFile;
     PictureList DeckPictures;
@@ -116,6 +126,7 @@ public:
     const QImage& BoardCanvas() const { return canvas_; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -125,8 +136,16 @@ private:
     void TickCardCount();
     void TickPlayerCount();
     const QImage* FacePictureFor(int place) const;
+    // Hides the about box and the help window with the main window, as minimising the
+    // application does; returns those that were open.
+    std::vector<QPointer<QWidget>> HideOwnedWindows();
+    // Gives the keyboard back to the main window after a modal editor closed: without a window
+    // manager nobody else does, and the shortcuts would stay dead until the next click.
+    void ReturnKeyboard();
 
     Dialogs& dialogs_;
     QImage canvas_;
     bool startupShowing_ = false;
+    // The windows that were minimised with the application, shown again when it comes back.
+    std::vector<QPointer<QWidget>> minimisedWith_;
 };

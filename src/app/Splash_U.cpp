@@ -1,3 +1,4 @@
+// The start-up window with its status line and progress bar, and the start-up sequence.
 #include "Splash_U.h"
 
 #include "Artwork.h"
@@ -86,9 +87,37 @@ void TSplash::SetPosition(int position) {
     PB->repaint();
 }
 
-void RunStartup(TSplash& splash, TAP& main, TDeckkarten& deck, Dialogs& dialogs) {
+namespace {
+
+// The message boxes of the start-up: where no window manager keeps the start-up window on top,
+// it is raised again as each box closes, before the sequence goes on.
+class SplashOnTop : public Dialogs {
+public:
+    SplashOnTop(Dialogs& shown, QWidget& splash) : shown_(shown), splash_(splash) {}
+
+    MsgButton Message(MsgKind kind, const QString& text, MsgButtons buttons) override {
+        const MsgButton answer = shown_.Message(kind, text, buttons);
+        splash_.raise();
+        return answer;
+    }
+    std::optional<QString> OpenFile(const FileRequest& request) override {
+        return shown_.OpenFile(request);
+    }
+    std::optional<QString> SaveFile(const FileRequest& request) override {
+        return shown_.SaveFile(request);
+    }
+    QStringList OpenPictures(const FileRequest& request) override {
+        return shown_.OpenPictures(request);
+    }
+
+private:
+    Dialogs& shown_;
+    QWidget& splash_;
+};
+
+void ReadSettingsAndLists(TSplash& splash, TAP& main, TDeckkarten& deck, Dialogs& dialogs) {
     splash.SetStatus(QStringLiteral("Lese Einstellungen ..."));
-    const SettingsReader settings(main.AppDir);
+    const SettingsReader settings(main.Paths.settingsDir, main.Paths.listDir);
     try {
         splash.SetMaximum(100);
         for (int position = 1; position <= 4; ++position)
@@ -137,4 +166,14 @@ void RunStartup(TSplash& splash, TAP& main, TDeckkarten& deck, Dialogs& dialogs)
     main.MakeFaceTile();
     main.MakeEmptyTile();
     main.Game.NewGame();
+}
+
+} // namespace
+
+void RunStartup(TSplash& splash, TAP& main, TDeckkarten& deck, Dialogs& dialogs) {
+    // The main window was just shown over the start-up window; without a window manager that
+    // honours the stay-on-top hint, the start-up window is brought back on top by hand.
+    splash.raise();
+    SplashOnTop onTop(dialogs, splash);
+    ReadSettingsAndLists(splash, main, deck, onTop);
 }

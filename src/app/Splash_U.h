@@ -33,5 +33,6 @@ private:
     int position_ = 0;
 };
 
-// Reads the settings and both lists, builds the tiles and deals the first game.
+// Reads the settings and both lists, builds the tiles and deals the first game; keeps the
+// start-up window on top of the main window meanwhile.
 void RunStartup(TSplash& splash, TAP& main, TDeckkarten& deck, Dialogs& dialogs);

@@ -1,6 +1,7 @@
 #include "StartupLoaders.h"
 
 #include "CursorGuard.h"
+#include "DecodePipeline.h"
 #include "Dialogs.h"
 #include "Errors.h"
 #include "PicListFile.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -31,7 +33,8 @@ struct ListLoad {
 void LoadList(const ListLoad& how, const QString& path, PictureList& target, StartupStatus& status,
               Dialogs& dialogs) {
     status.SetStatus(how.status);
-    if (!QFileInfo::exists(path)) {
+    // Only a regular file counts: an empty name in the settings leaves the list folder itself.
+    if (!QFileInfo(path).isFile()) {
         dialogs.Message(
             MsgKind::Error,
             "Die Datei " + Shown(path) + " konnte nicht gefunden werden" + how.notFoundEnd, mbOK);
@@ -48,11 +51,20 @@ void LoadList(const ListLoad& how, const QString& path, PictureList& target, Sta
         try {
             const int count = reader.ReadCount(how.recordLimit);
             const int base = status.Position();
-            for (int i = 1; i <= count; ++i) {
-                status.SetPosition(base +
-                                   static_cast<int>(std::nearbyint(ProgressSteps / count * i)));
-                target.Append(reader.ReadRecord());
-            }
+            // Records are read here in file order and decoded on the pipeline's threads;
+            // DecodeRecord is const and reads nothing of the reader but the list's name.
+            DecodeSteps steps;
+            steps.prepare = [&reader](int index) {
+                return [&reader, jpeg = reader.ReadRecordBytes(), number = index + 1] {
+                    return reader.DecodeRecord(jpeg, number);
+                };
+            };
+            steps.before = [&status, base, count](int index) {
+                status.SetPosition(
+                    base + static_cast<int>(std::nearbyint(ProgressSteps / count * (index + 1))));
+            };
+            steps.deliver = [&target](int, QImage picture) { target.Append(std::move(picture)); };
+            RunDecodePipeline(count, steps);
         } catch (const EStreamError&) {
             damaged = true;
         } catch (...) {

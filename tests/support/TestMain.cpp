@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
@@ -23,7 +24,13 @@ int main(int argc, char** argv) {
         qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
 
     GeminoApplication app(argc, argv);
-    LoadGermanTranslations(app);
+    // Message buttons and shortcut names are checked in German: without Qt's translations
+    // those tests would fail with puzzling English texts.
+    if (!LoadGermanTranslations(app)) {
+        std::fprintf(stderr, "Qt's German translations (qtbase_de.qm, Debian package "
+                             "qt6-translations-l10n) are missing: install them to run the tests.\n");
+        return 1;
+    }
     InstallFontSubstitutes();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
