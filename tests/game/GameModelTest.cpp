@@ -89,6 +89,7 @@ TEST_F(GameModelTest, PickStateTable) {
     const std::vector<Case> cases = {
         {"idle, face down", {}, 4, 4, -1, {"draw 4 Open"}},
         {"idle, outside", {}, -1, -1, -1, {}},
+        {"idle, past the board", {}, 57, -1, -1, {}},
         {"one open, same card", {4}, 4, 4, -1, {}},
         {"one open, outside", {4}, -1, 4, -1, {}},
         {"one open, miss", {4}, 6, 4, 6, {"draw 6 Open", "scores"}},
@@ -212,13 +213,6 @@ TEST_F(GameModelTest, SameCardCountDealsAgainSamePlayerCountDoesNot) {
     model.N1SClick(2);
     EXPECT_EQ(model.PlayerCount, 2);
     EXPECT_EQ(view.calls.back(), "repaint");
-}
-
-TEST_F(GameModelTest, HoverPlaceBeyondTheBoardPicksNothing) {
-    DealSideBySide(20);
-    Click(57);
-    EXPECT_EQ(model.FirstPick, -1);
-    EXPECT_TRUE(view.calls.empty());
 }
 
 TEST_F(GameModelTest, RemovePairsRedrawsOnlyFoundPlaces) {
