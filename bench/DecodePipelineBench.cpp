@@ -1,6 +1,7 @@
-// The decoding pipeline: 40 camera-sized photos with one worker and with every core, and a
-// 100-picture list read by the start-up loader (decoding on workers) against the one-thread
-// reader. "--write-photos FOLDER" only writes the photos, for comparing tools on the same files.
+// The decoding pipeline: 40 camera-sized photos with one thread and with every core, and a
+// 100-picture list read by the start-up loader (decoding on the pipeline) against the one-thread
+// reader. The CPU column is the whole process's, so it shows what the threads cost in all.
+// "--write-photos FOLDER" only writes the photos, for comparing tools on the same files.
 #include "DecodePipeline.h"
 #include "Dialogs.h"
 #include "JpegCodec.h"
@@ -128,7 +129,7 @@ void BM_PhotosPipeline(benchmark::State& state) {
         RunDecodePipeline(PhotoCount, steps, jobs);
         benchmark::DoNotOptimize(list.Count());
     }
-    Label(state, jobs == 1 ? "pipeline, 1 worker" : "pipeline, every core");
+    Label(state, jobs == 1 ? "pipeline, 1 thread" : "pipeline, every core");
 }
 
 class NoStatus : public StartupStatus {
@@ -176,7 +177,7 @@ void BM_ListPipeline(benchmark::State& state) {
         RunDecodePipeline(reader.ReadCount(NoRecordLimit), steps, jobs);
         benchmark::DoNotOptimize(pictures.Count());
     }
-    state.SetLabel(jobs == 1 ? "1 worker" : "every core");
+    state.SetLabel(jobs == 1 ? "pipeline, 1 thread" : "pipeline, every core");
     state.SetItemsProcessed(state.iterations() * ListCount);
 }
 
@@ -201,6 +202,7 @@ BENCHMARK(BM_PhotosOneThreadLoop)
     ->Args({1, 0})
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(BM_PhotosPipeline)
     ->Args({1, 0})
@@ -208,14 +210,22 @@ BENCHMARK(BM_PhotosPipeline)
     ->Args({1, 1})
     ->Args({DefaultDecodeJobs(), 1})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
-BENCHMARK(BM_ListOneThreadReader)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListOneThreadReader)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_ListPipeline)
     ->Arg(1)
     ->Arg(DefaultDecodeJobs())
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
-BENCHMARK(BM_ListStartupLoader)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListStartupLoader)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
