@@ -64,7 +64,8 @@ fi
 # libwmf and libemf2svg crash (or hang) on some damaged files; the game only ever runs them in the
 # helper process, where that is a load error. Such a fault is set aside and fuzzing goes on; a
 # fault anywhere else is ours and ends the run. Where it happened is read from the stack in the
-# report: its first frame outside the sanitizer, libFuzzer and the C library.
+# report: its first frame outside the sanitizer, libFuzzer and the C and C++ runtime libraries
+# is either in a library (theirs) or in this program (ours).
 mkdir -p "$work/fenced"
 end=$((SECONDS + seconds))
 while ((SECONDS < end)); do
@@ -74,10 +75,12 @@ while ((SECONDS < end)); do
     exit 0
   fi
   artifact=$(grep -oE "Test unit written to .*" "$log" | tail -n 1 | sed 's/Test unit written to //')
-  frame=$(grep -E '^ +#[0-9]+ ' "$log" | grep -vE '__asan|__interceptor|__sanitizer|libc\.so|fuzzer::' |
+  frame=$(grep -E '^ +#[0-9]+ ' "$log" |
+    grep -vE '__asan|__interceptor|__sanitizer|fuzzer::|/lib(c|m|stdc\+\+|gcc_s)\.so' |
+    grep -vE ' in [^ ]+ (math|sysdeps|csu|nptl|stdlib|string|signal|malloc|libio)/' |
     head -n 1 || true)
   rm -f "$log"
-  if [[ -n $artifact && $frame =~ lib(wmf|wmflite|emf2svg)[-.] ]]; then
+  if [[ -n $artifact && $frame =~ \(/[^\)]*\.so[.0-9]*\+0x ]]; then
     echo "fenced library fault: $(basename "$artifact") in ${frame##*/}"
     mv "$artifact" "$work/fenced/"
   else

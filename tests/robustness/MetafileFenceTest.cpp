@@ -1,5 +1,5 @@
-// Metafiles that crash the metafile libraries (found by fuzzing): through the helper program they
-// end as a load error, or a picture, and the program goes on.
+// Metafiles that crash or hang the metafile libraries (found by fuzzing): through the helper
+// program they end as a load error, or a picture, and the program goes on.
 #include "Errors.h"
 #include "MetafileClient.h"
 
@@ -41,8 +41,11 @@ TEST(MetafileFenceTest, LibraryCrashesEndInTheHelper) {
         file.close();
         // A crash the sanitizer alone sees may leave the helper of a normal build running
         // to the end: then the picture comes back.
+        // A hang ends at the helper's time limit, here shorter than the program's 5 seconds.
+        MetafileLimits limits;
+        limits.wallMilliseconds = 2000;
         try {
-            const QImage picture = RenderMetafile(path);
+            const QImage picture = RenderMetafile(path, limits);
             EXPECT_FALSE(picture.isNull());
         } catch (const EInvalidGraphic& error) {
             const QString text = QString::fromUtf8(error.what());
