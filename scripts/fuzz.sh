@@ -75,6 +75,12 @@ while ((SECONDS < end)); do
     exit 0
   fi
   artifact=$(grep -oE "Test unit written to .*" "$log" | tail -n 1 | sed 's/Test unit written to //')
+  # libwmf's leaks pile up over many inputs (the helper renders one): start afresh.
+  if grep -q "ERROR: libFuzzer: out-of-memory (used: " "$log"; then
+    rm -f "$log" "$artifact"
+    echo "memory filled up by libwmf's leaks: fuzzing goes on in a new process"
+    continue
+  fi
   frame=$(grep -E '^ +#[0-9]+ ' "$log" |
     grep -vE '__asan|__interceptor|__sanitizer|fuzzer::|/lib(c|m|stdc\+\+|gcc_s)\.so' |
     grep -vE ' in [^ ]+ (math|sysdeps|csu|nptl|stdlib|string|signal|malloc|libio)/' |

@@ -32,29 +32,26 @@ QString DecodeText(const QByteArray& bytes) {
 } // namespace
 
 std::optional<int> ParseIniInteger(const QString& text) {
-    const QString t = text.trimmed();
-    bool ok = false;
-    int value = 0;
-    QString digits = t;
-    bool negative = false;
-    if (digits.startsWith('-') || digits.startsWith('+')) {
-        negative = digits.startsWith('-');
+    QString digits = text.trimmed();
+    const bool negative = digits.startsWith('-');
+    if (negative || digits.startsWith('+'))
         digits = digits.mid(1);
-    }
+    bool ok = false;
     if (digits.startsWith("0x", Qt::CaseInsensitive)) {
-        const uint magnitude = digits.mid(2).toUInt(&ok, 16);
-        value = static_cast<int>(magnitude);
-    } else if (!digits.isEmpty() && digits.front().isDigit()) {
-        const qlonglong v = digits.toLongLong(&ok, 10);
-        ok = ok && v <= std::numeric_limits<int>::max();
-        value = static_cast<int>(v);
+        // Hexadecimal takes all 32 bits; its INT_MIN has no positive counterpart to negate.
+        const int value = static_cast<int>(digits.mid(2).toUInt(&ok, 16));
+        if (!ok || (negative && value == std::numeric_limits<int>::min()))
+            return std::nullopt;
+        return negative ? -value : value;
     }
-    if (!ok)
+    if (digits.isEmpty() || !digits.front().isDigit())
         return std::nullopt;
-    // INT_MIN has no positive counterpart: "-0x80000000" is out of range like "-2147483648".
-    if (negative && value == std::numeric_limits<int>::min())
+    // "-2147483648" is how INT_MIN is written back, so it must read again.
+    const qlonglong value = digits.toLongLong(&ok, 10);
+    const qlonglong limit = qlonglong{std::numeric_limits<int>::max()} + (negative ? 1 : 0);
+    if (!ok || value > limit)
         return std::nullopt;
-    return negative ? -value : value;
+    return static_cast<int>(negative ? -value : value);
 }
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {

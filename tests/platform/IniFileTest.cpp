@@ -24,9 +24,12 @@ TEST(IniFileTest, IntegersInDecimalAndHexadecimal) {
                  {"zwei", std::nullopt},
                  {"12abc", std::nullopt},
                  {"99999999999", std::nullopt},
-                 // The ends of int's range; INT_MIN has no positive counterpart to negate.
+                 // The ends of int's range: INT_MIN reads as it is written back, but the
+                 // hexadecimal INT_MIN has no positive counterpart to negate.
                  {"-2147483647", -2147483647},
-                 {"-2147483648", std::nullopt},
+                 {"-2147483648", std::numeric_limits<int>::min()},
+                 {"-2147483649", std::nullopt},
+                 {"2147483648", std::nullopt},
                  {"-0x80000000", std::nullopt},
                  {"-0x7FFFFFFF", -2147483647},
                  // Hexadecimal takes all 32 bits.
