@@ -1,9 +1,9 @@
 // The about box: its panels and labels, the version text, and closing on a left click.
 #include "Info_Form.h"
 
-#include "Artwork.h"
 #include "Label3D.h"
 #include "Panel3D.h"
+#include "PreparedPictures.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -53,7 +53,7 @@ TInfo::TInfo(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     Text->SetBevelInner(TBevelCut::bvLowered);
     Text->SetBevelWidth(2);
     Text->SetBorderWidth(10);
-    Text->SetPicture(Artwork::StoneTexture());
+    Text->SetPicture(PreparedStoneTexture());
     Text->SetPictureAll(true);
     Text->SetPictureDock(true);
     Text->setFont(BoldFontOfHeight(QStringLiteral("MS Sans Serif"), -13));
@@ -67,7 +67,7 @@ TInfo::TInfo(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     Image1->setGeometry(14, 14, 461, 183);
     Image1->setAlignment(Qt::AlignCenter);
     // A transparent bitmap leaves out the colour of its bottom-left pixel: the logo's white.
-    const QImage logo = Artwork::Logo();
+    const QImage logo = PreparedLogo();
     QPixmap logoPixmap = QPixmap::fromImage(logo);
     logoPixmap.setMask(QBitmap::fromImage(
         logo.createMaskFromColor(logo.pixel(0, logo.height() - 1), Qt::MaskInColor)));

@@ -1,12 +1,12 @@
 // The start-up window with its status line and progress bar, and the start-up sequence.
 #include "Splash_U.h"
 
-#include "Artwork.h"
 #include "Colors.h"
 #include "Deck_U.h"
 #include "Dialogs.h"
 #include "Main_U.h"
 #include "Panel3D.h"
+#include "PreparedPictures.h"
 #include "Settings.h"
 
 #include <QCheckBox>
@@ -51,7 +51,7 @@ TSplash::TSplash(QWidget* parent)
     Panel3d23->SetBevelInner(TBevelCut::bvLowered);
     Panel3d23->SetBevelWidth(5);
     Panel3d23->SetBorderWidth(10);
-    Panel3d23->SetPicture(Artwork::SplashPicture());
+    Panel3d23->SetPicture(PreparedSplashPicture());
     Panel3d23->SetText({QString()});
     Panel3d23->SetTextScale(true);
 

@@ -58,20 +58,32 @@ QImage NewTransparent(int width, int height) {
 
 void SoftShadow(QPainter& painter, const QPainterPath& path, QPointF offset, int blurRadius,
                 QColor color) {
-    QPaintDevice* device = painter.device();
-    QImage layer(device->width(), device->height(), QImage::Format_ARGB32_Premultiplied);
+    // Only the shape's surroundings are blurred: three box passes spread it by three radii, so
+    // past that margin the layer stays transparent and the pixels are those of a whole-picture
+    // layer, at a fraction of the work.
+    const QTransform place =
+        painter.transform() * QTransform::fromTranslate(offset.x(), offset.y());
+    const int margin = 3 * std::max(blurRadius, 0) + 2;
+    const QPaintDevice* device = painter.device();
+    const QRect area = place.map(path)
+                           .boundingRect()
+                           .toAlignedRect()
+                           .adjusted(-margin, -margin, margin, margin)
+                           .intersected(QRect(0, 0, device->width(), device->height()));
+    if (area.isEmpty())
+        return;
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     {
         QPainter layerPainter(&layer);
         layerPainter.setRenderHint(QPainter::Antialiasing);
-        layerPainter.setTransform(painter.transform() *
-                                  QTransform::fromTranslate(offset.x(), offset.y()));
+        layerPainter.setTransform(place * QTransform::fromTranslate(-area.x(), -area.y()));
         layerPainter.fillPath(path, color);
     }
     BoxBlur(layer, blurRadius);
     painter.save();
     painter.resetTransform();
-    painter.drawImage(0, 0, layer);
+    painter.drawImage(area.topLeft(), layer);
     painter.restore();
 }
 
