@@ -1,6 +1,8 @@
 // gemino-lst's picture files: folders listed in a file manager's name order.
 #include "GeminoLstInputs.h"
 
+#include "ListPicture.h"
+
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
@@ -8,12 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-// The extensions the list picture loader decodes.
-const QStringList PictureExtensions = {
-    QStringLiteral("bmp"),  QStringLiteral("ico"),  QStringLiteral("png"),  QStringLiteral("gif"),
-    QStringLiteral("webp"), QStringLiteral("tif"),  QStringLiteral("tiff"), QStringLiteral("svg"),
-    QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("emf"),  QStringLiteral("wmf")};
 
 QString Shown(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -34,7 +30,7 @@ QStringList PicturesIn(const QString& folder) {
     QStringList files;
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Readable);
     for (const QFileInfo& entry : entries) {
-        if (HasPictureExtension(entry.fileName()))
+        if (HasListPictureExtension(entry.fileName()))
             files.append(entry.absoluteFilePath());
     }
     std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
@@ -44,10 +40,6 @@ QStringList PicturesIn(const QString& folder) {
 }
 
 } // namespace
-
-bool HasPictureExtension(const QString& path) {
-    return PictureExtensions.contains(QFileInfo(path).suffix().toLower());
-}
 
 bool ComesBefore(const QString& a, const QString& b) {
     const int order = NameCollator().compare(a, b);

@@ -11,9 +11,6 @@ public:
     explicit LstFailure(const QString& text) : std::runtime_error(text.toStdString()) {}
 };
 
-// True when the loader knows the file's extension (in any letter case).
-bool HasPictureExtension(const QString& path);
-
 // Before a and b in a folder: the order a file manager shows, digits as numbers ("Bild 2"
 // before "Bild 10"), letter case ignored, ties by the exact name so the order is always the same.
 bool ComesBefore(const QString& a, const QString& b);

@@ -33,15 +33,21 @@ constexpr Format Formats[] = {
     {"emf", Decoder::Metafile, nullptr}, {"wmf", Decoder::Metafile, nullptr},
 };
 
-// The format of the file's extension in any letter case; an unknown one is a load error.
-const Format& FormatOf(const QString& path) {
+// The format of the file's extension in any letter case, or null.
+const Format* FindFormat(const QString& path) {
     const QString extension = QFileInfo(path).suffix().toLower();
     const auto found = std::find_if(std::begin(Formats), std::end(Formats), [&](const Format& f) {
         return extension == QLatin1String(f.extension);
     });
-    if (found == std::end(Formats))
+    return found == std::end(Formats) ? nullptr : found;
+}
+
+// An unknown extension is a load error.
+const Format& FormatOf(const QString& path) {
+    const Format* format = FindFormat(path);
+    if (!format)
         ThrowUnknownFormat(path);
-    return *found;
+    return *format;
 }
 
 QImage LoadMetafile(const QString& path) {
@@ -83,6 +89,10 @@ QSize ListPictureSize(QSize loaded) {
     if (width > height)
         return {ListPictureSide, rounded(side / width * height)};
     return {rounded(side / height * width), ListPictureSide};
+}
+
+bool HasListPictureExtension(const QString& path) {
+    return FindFormat(path) != nullptr;
 }
 
 bool TakesHalfSizeJpegPath(const QString& path) {

@@ -20,6 +20,9 @@ QSize ListPictureSize(QSize loaded);
 // its first "." on (also a dot in a folder name), lowered A-Z only, is ".jpg".
 bool TakesHalfSizeJpegPath(const QString& path);
 
+// True when the path's extension, in any letter case, is one the list pictures are made from.
+bool HasListPictureExtension(const QString& path);
+
 // Loads the file and makes its list picture (QImage::Format_RGB32, long side 200). Throws
 // EInvalidGraphic, or an EStreamError for a file that cannot be read, with a German text that
 // names the file. Safe to call from several threads at once.

@@ -100,6 +100,7 @@ TEST_F(ListPictureTest, EachFormatLoadsByItsExtensionInAnyCase) {
         const QString path = Write(QString::fromUtf8(c.name), c.bytes);
         const bool gif = QString::fromUtf8(c.name).endsWith(".gif");
 
+        EXPECT_TRUE(HasListPictureExtension(path));
         const QImage natural = LoadPictureFile(path);
         EXPECT_EQ(natural.size(), QSize(40, 30));
         EXPECT_EQ(natural.format(), QImage::Format_RGB32);
@@ -214,6 +215,7 @@ TEST_F(ListPictureTest, LoadErrorsNameTheFile) {
         else
             path = Write(name, c.bytes);
         const std::string shown = QDir::toNativeSeparators(path).toStdString();
+        EXPECT_EQ(HasListPictureExtension(path), std::string(c.says) != "Bildformat ist unbekannt");
         for (const Failure& failure :
              {FailureOf([&] { return MakeListPicture(path, PictureRules::Faces); }),
               FailureOf([&] { return LoadPictureFile(path); })}) {
