@@ -22,12 +22,16 @@ bool IsRestart(unsigned char marker) {
 // The position of the next marker after entropy-coded data: a 0xFF that is neither stuffing
 // (FF 00), a restart marker (FF D0..D7) nor fill before another 0xFF. size when there is none.
 std::size_t EndOfEntropyData(const unsigned char* data, std::size_t size, std::size_t at) {
-    for (; at + 1 < size; ++at) {
-        if (data[at] != MarkerPrefix)
-            continue;
+    // memchr, as a camera photo is megabytes of entropy-coded data with few 0xFF bytes.
+    while (at + 1 < size) {
+        const void* found = std::memchr(data + at, MarkerPrefix, size - 1 - at);
+        if (found == nullptr)
+            break;
+        at = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - data);
         const unsigned char next = data[at + 1];
         if (next != 0x00 && next != MarkerPrefix && !IsRestart(next))
             return at;
+        ++at;
     }
     return size;
 }
