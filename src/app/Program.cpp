@@ -10,6 +10,7 @@
 #include "Main_U.h"
 #include "MetafileClient.h"
 #include "QtDialogs.h"
+#include "ShowPainted.h"
 #include "Spiel_U.h"
 #include "Splash_U.h"
 #include "Translations.h"
@@ -32,8 +33,7 @@ GeminoProgram::~GeminoProgram() = default;
 
 void GeminoProgram::Start() {
     splash_ = std::make_unique<TSplash>();
-    splash_->show();
-    splash_->repaint();
+    ShowPainted(*splash_);
 
     main_ = std::make_unique<TAP>(paths_, dialogs_, clock_);
     info_ = std::make_unique<TInfo>();
@@ -43,8 +43,7 @@ void GeminoProgram::Start() {
     main_->SetWindows(info_.get(), deck_.get(), spiel_.get());
 
     main_->SetStartupShowing(true);
-    main_->show();
-    main_->repaint();
+    ShowPaintedBelow(*main_, *splash_);
     RunStartup(*splash_, *main_, *deck_, dialogs_);
 
     splash_->hide();

@@ -8,6 +8,7 @@
 #include "Panel3D.h"
 #include "PreparedPictures.h"
 #include "Settings.h"
+#include "ShowPainted.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -84,7 +85,11 @@ void TSplash::SetPosition(int position) {
     position_ = position;
     // The bar ignores values past its range; a position above the maximum shows it full.
     PB->setValue(std::clamp(position, PB->minimum(), PB->maximum()));
-    PB->repaint();
+    // Each paint waits for the display; a screen frame's worth of steps is painted at once.
+    if (!barPainted_.isValid() || barPainted_.elapsed() >= 15 || position >= PB->maximum()) {
+        PB->repaint();
+        barPainted_.start();
+    }
 }
 
 namespace {
@@ -97,7 +102,7 @@ public:
 
     MsgButton Message(MsgKind kind, const QString& text, MsgButtons buttons) override {
         const MsgButton answer = shown_.Message(kind, text, buttons);
-        splash_.raise();
+        RaisePainted(splash_);
         return answer;
     }
     std::optional<QString> OpenFile(const FileRequest& request) override {
@@ -171,8 +176,9 @@ void ReadSettingsAndLists(TSplash& splash, TAP& main, TDeckkarten& deck, Dialogs
 } // namespace
 
 void RunStartup(TSplash& splash, TAP& main, TDeckkarten& deck, Dialogs& dialogs) {
-    // The main window was just shown over the start-up window; without a window manager that
-    // honours the stay-on-top hint, the start-up window is brought back on top by hand.
+    // The main window was just shown below the start-up window, but a window manager may have
+    // put it on top all the same; without one that honours the stay-on-top hint, the start-up
+    // window is brought back on top by hand.
     splash.raise();
     SplashOnTop onTop(dialogs, splash);
     ReadSettingsAndLists(splash, main, deck, onTop);

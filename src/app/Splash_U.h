@@ -3,6 +3,7 @@
 
 #include "StartupLoaders.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class Dialogs;
@@ -31,6 +32,7 @@ public:
 
 private:
     int position_ = 0;
+    QElapsedTimer barPainted_;
 };
 
 // Reads the settings and both lists, builds the tiles and deals the first game; keeps the
