@@ -59,8 +59,8 @@ QImage NewTransparent(int width, int height) {
 void SoftShadow(QPainter& painter, const QPainterPath& path, QPointF offset, int blurRadius,
                 QColor color) {
     // Only the shape's surroundings are blurred: three box passes spread it by three radii, so
-    // past that margin the layer stays transparent and the pixels are those of a whole-picture
-    // layer, at a fraction of the work.
+    // past that margin the layer stays transparent. The shadow is that of a whole-picture layer
+    // (to the rounding of the shifted outline) at a fraction of the work.
     const QTransform place =
         painter.transform() * QTransform::fromTranslate(offset.x(), offset.y());
     const int margin = 3 * std::max(blurRadius, 0) + 2;
