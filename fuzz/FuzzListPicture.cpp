@@ -32,6 +32,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // SVG text needs fonts, which need a QGuiApplication; offscreen needs no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv);
+    // The readers warn about damaged input (libtiff by the million) and would bury libFuzzer's
+    // own report; a failure shows as an exception or a crash all the same.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     return 0;
 }
 
