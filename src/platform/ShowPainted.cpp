@@ -35,10 +35,17 @@ template <typename Done> void WaitFor(int milliseconds, Done done) {
 } // namespace
 
 void ShowPainted(QWidget& window) {
+    window.winId();
+    QWindow* handle = window.windowHandle();
+    ExposeWatch watch;
+    if (handle != nullptr)
+        handle->installEventFilter(&watch);
     window.show();
-    if (const QWindow* handle = window.windowHandle())
+    if (handle != nullptr)
         WaitFor(1000, [handle] { return handle->isExposed(); });
-    window.repaint();
+    // Qt paints a window as it handles its exposure; a second paint would only cost time.
+    if (!watch.seen)
+        window.repaint();
 }
 
 void ShowPaintedBelow(QWidget& window, QWidget& above) {
@@ -56,6 +63,8 @@ void RaisePainted(QWidget& window) {
         handle->installEventFilter(&watch);
         // Nothing comes when nothing covered the window (or a compositor keeps its pixels).
         WaitFor(100, [&watch] { return watch.seen; });
+        if (watch.seen)
+            return; // painted as the exposure was handled
     }
     window.repaint();
 }
