@@ -3,6 +3,8 @@
 #include "Errors.h"
 #include "FakeDialogs.h"
 #include "JpegCodec.h"
+#include "JpegFixtures.h"
+#include "ListFixtures.h"
 #include "ListPicture.h"
 #include "MetafileClient.h"
 #include "PictureList.h"
@@ -14,7 +16,6 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,38 +23,10 @@
 
 namespace {
 
-QImage Gradient(int width, int height) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 96));
-    return picture;
-}
-
-QByteArray Int32(qint32 value) {
-    QByteArray bytes(4, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
-
-QByteArray Record(const QByteArray& jpeg) {
-    return Int32(qint32(jpeg.size())) + jpeg;
-}
-
-// The same JPEG data, but its frame header claims another size.
-QByteArray WithClaimedSize(QByteArray jpeg, int width, int height) {
-    for (qsizetype at = 2; at + 9 < jpeg.size(); ++at) {
-        const auto marker = uchar(jpeg[at + 1]);
-        if (uchar(jpeg[at]) == 0xFF && (marker == 0xC0 || marker == 0xC2)) {
-            jpeg[at + 5] = char(height >> 8);
-            jpeg[at + 6] = char(height & 0xFF);
-            jpeg[at + 7] = char(width >> 8);
-            jpeg[at + 8] = char(width & 0xFF);
-            break;
-        }
-    }
-    return jpeg;
-}
+using jpeg_fixtures::Gradient;
+using jpeg_fixtures::WithClaimedSize;
+using list_fixtures::Int32;
+using list_fixtures::Record;
 
 // A progressive grey JPEG of 500 scans, 494 of them empty repeats, claiming 8192 x 8192.
 QByteArray FiveHundredScans() {
