@@ -14,12 +14,12 @@
 #include <exception>
 #include <utility>
 
-void TSpielkarten::Button5Click() {
+bool TSpielkarten::Button5Click() {
     for (;;) {
         const std::optional<QString> path =
             dialogs_.SaveFile(ListFileRequest(game_.spielFile, lastSaveName_));
         if (!path)
-            return;
+            return true;
         lastSaveName_ = QFileInfo(*path).fileName();
         if (QFileInfo(*path).isFile() &&
             dialogs_.Message(MsgKind::Warning,
@@ -29,10 +29,10 @@ void TSpielkarten::Button5Click() {
         game_.spielFile = *path;
         break;
     }
-    SaveFaceList();
+    return SaveFaceList();
 }
 
-void TSpielkarten::SaveFaceList() {
+bool TSpielkarten::SaveFaceList() {
     const WriteOutcome outcome = WriteList(game_.spielFile, game_.facePictures);
     if (outcome.created) {
         game_.redrawFaceUp();
@@ -41,6 +41,7 @@ void TSpielkarten::SaveFaceList() {
     }
     if (outcome.failure)
         ReportFailure(*outcome.failure);
+    return !outcome.failure;
 }
 
 void TSpielkarten::Button6Click() {

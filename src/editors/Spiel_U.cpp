@@ -110,8 +110,8 @@ bool TSpielkarten::SaveChangesFirst(MsgButtons buttons) {
     case mbCancel:
         return false;
     case mbYes:
-        Button5Click();
-        return true;
+        // A failed store ends the command: "&Neu" or "&Laden" would throw the list away.
+        return Button5Click();
     default:
         return true;
     }
@@ -130,5 +130,6 @@ void TSpielkarten::Button7Click() {
 }
 
 void TSpielkarten::FormCloseQuery() {
+    // The window closes even after a failed store: the list stays with the running game.
     SaveChangesFirst(mbYes | mbNo);
 }

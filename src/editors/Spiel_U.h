@@ -27,8 +27,9 @@ public:
     void AddFiles(const QStringList& files);
     // "Löschen": deletes the selected pictures.
     void Button4Click();
-    // "&Speichern": stores the list under a name chosen in the save dialog.
-    void Button5Click();
+    // "&Speichern": stores the list under a name chosen in the save dialog. False when the store
+    // failed (the failure is reported), so a command that asked to store first stops there.
+    bool Button5Click();
     // "&Laden": replaces the list by one read from a file chosen in the open dialog.
     void Button6Click();
     // "&Neu": empties the list.
@@ -49,9 +50,10 @@ protected:
     void FormCloseQuery() override;
 
 private:
-    // Asks whether to store the changed list first; false when the user cancels.
+    // Asks whether to store the changed list first; false when the user cancels or the store
+    // fails.
     bool SaveChangesFirst(MsgButtons buttons);
-    void SaveFaceList();
+    bool SaveFaceList();
     void ShowCount();
 
     GameLinks game_;

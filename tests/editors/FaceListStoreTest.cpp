@@ -103,7 +103,7 @@ TEST_F(FaceListStoreTest, AFileThatCannotBeCreatedIsReportedAndChangesNothing) {
 }
 
 TEST_F(FaceListStoreTest, AFailedWriteKeepsTheOldFileAndIsReported) {
-    // A picture without pixels cannot be encoded: the write fails after the file was created.
+    // A picture too wide for JPEG cannot be encoded: the write fails after the file was created.
     WriteList(spielFile, 4);
     const QByteArray before = Bytes(spielFile);
     faces = Pictures(2);
@@ -217,6 +217,32 @@ TEST_F(FaceListStoreTest, LoadingStopsAt100Pictures) {
     editor->Button6Click();
     EXPECT_EQ(faces.Count(), 100);
     EXPECT_EQ(editor->LAnz->text(), "100");
+}
+
+// "Ja" to the save question stores first. A cancelled save dialog lets "&Neu" and "&Laden" go
+// on; a failed store ends them with the list still there.
+TEST_F(FaceListStoreTest, AFailedStoreFirstEndsNewAndLoadWithTheListKept) {
+    faces = Pictures(4);
+    const QString unwritable = Path("fehlt/neu.lst"); // the folder does not exist
+    for (void (TSpielkarten::*command)() :
+         {&TSpielkarten::Button7Click, &TSpielkarten::Button6Click}) {
+        dialogs.messages.clear();
+        dialogs.fileRequests.clear();
+        editor->Changed = true;
+        dialogs.AnswerMessage(mbYes);
+        dialogs.AnswerFile(unwritable);
+        (editor.get()->*command)(); // a second dialog would be an unexpected question
+        EXPECT_EQ(faces.Count(), 4);
+        EXPECT_EQ(dialogs.fileRequests.size(), 1u);
+        ASSERT_EQ(dialogs.messages.size(), 2u);
+        EXPECT_EQ(dialogs.messages[1].kind, MsgKind::Error);
+        EXPECT_TRUE(editor->Changed);
+    }
+
+    dialogs.AnswerMessage(mbYes);
+    dialogs.AnswerFile(std::nullopt);
+    editor->Button7Click();
+    EXPECT_EQ(faces.Count(), 0);
 }
 
 TEST_F(FaceListStoreTest, ClosingWithYesStores) {
