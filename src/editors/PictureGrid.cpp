@@ -2,6 +2,7 @@
 #include "PictureGrid.h"
 
 #include "Colors.h"
+#include "FlatScrollBars.h"
 #include "PictureList.h"
 
 #include <QDragEnterEvent>
@@ -78,6 +79,7 @@ PictureGrid::PictureGrid(const PictureList& pictures, StretchMode mode, QWidget*
     : QScrollArea(parent), FrameImage(MakeFrameImage()), pictures_(pictures), mode_(mode) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
+    MakeScrollBarsFlat(*this);
     verticalScrollBar()->setTracking(true);
     horizontalScrollBar()->setTracking(true);
 

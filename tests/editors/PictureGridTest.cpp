@@ -358,6 +358,37 @@ TEST(PictureGridTest, ResetOpenAndCloseEmptyTheSelectionAndItsMarks) {
     EXPECT_EQ(shown.grid.Selection, (Indices{5}));
 }
 
+TEST(PictureGridTest, FlatScrollBarBesideThePaintAreaAndNoHorizontalBar) {
+    ShownGrid shown(Pictures(12)); // four rows: taller than the view
+    QScrollBar& bar = *shown.grid.verticalScrollBar();
+    ASSERT_TRUE(bar.isVisible());
+    EXPECT_FALSE(shown.grid.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(bar.width(), 15);
+    EXPECT_EQ(shown.grid.viewport()->width(), PictureGrid::PaintAreaWidth);
+
+    const QImage image =
+        Screen(shown.grid).copy(QRect(bar.mapTo(&shown.grid, QPoint(0, 0)), bar.size()));
+    const int bottom = image.height() - 1;
+    // Arrow buttons and the thumb (at the top, below the up arrow): face in a one-pixel shadow
+    // frame, with no light bevel; the arrows are drawn in black.
+    for (int top : {0, bottom - 14, 15}) {
+        EXPECT_EQ(Rgb(image, 0, top), kShadow) << top;
+        EXPECT_EQ(Rgb(image, 14, top + 14), kShadow) << top;
+        EXPECT_EQ(Rgb(image, 1, top + 1), kFace) << top;
+        EXPECT_EQ(Rgb(image, 13, top + 13), kFace) << top;
+    }
+    int arrowPixels = 0;
+    for (int y = 2; y < 13; ++y)
+        for (int x = 2; x < 13; ++x)
+            arrowPixels += Rgb(image, x, y) == kBlack;
+    EXPECT_GT(arrowPixels, 5);
+    // The track below the thumb is the dither of face and highlight.
+    const int trackY = bottom - 16;
+    EXPECT_NE(Rgb(image, 5, trackY), Rgb(image, 6, trackY));
+    for (int x : {5, 6})
+        EXPECT_TRUE(Rgb(image, x, trackY) == kFace || Rgb(image, x, trackY) == kHighlight);
+}
+
 TEST(PictureGridTest, ScrolledViewShowsWhatAFullRepaintShows) {
     PictureList list;
     for (int i = 0; i < 12; ++i) // distinct pictures, so a thumbnail drawn in the wrong place shows
