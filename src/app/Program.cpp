@@ -57,7 +57,9 @@ int RunGemino(GeminoApplication& app, const QString& appDir,
               const std::function<void(GeminoProgram&)>& started) {
     LoadGermanTranslations(app);
     InstallFontSubstitutes();
-    QApplication::setApplicationDisplayName(QStringLiteral("Gemino"));
+    // The application's title. Not as display name: Qt would append that to every window title
+    // ("Spielkarten bearbeiten — Gemino").
+    QApplication::setApplicationName(QStringLiteral("Gemino"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Artwork::ProgramIcon())));
     // The desktop matches the window to its menu entry and icon by the desktop file's name.
     QGuiApplication::setDesktopFileName(QStringLiteral(GEMINO_DESKTOP_ID));
