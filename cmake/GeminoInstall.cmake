@@ -17,6 +17,8 @@ target_link_libraries(gemino_app PRIVATE gemino_metafile_client)
 install(TARGETS Gemino RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS gemino-metafile RUNTIME DESTINATION ${GEMINO_LIBEXEC_INSTALL_DIR})
 if(TARGET gemino-lst)
+    target_compile_definitions(gemino-lst PRIVATE
+        GEMINO_LIBEXECDIR_FROM_BINDIR="${gemino_libexec_from_bin}")
     install(TARGETS gemino-lst RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 

@@ -17,10 +17,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Gemino-Entwickler <gemino@localhost>"
     CACHE STRING "The Maintainer field of the Debian package")
 # The libraries the programs link come from dpkg-shlibdeps; what they load at run time does not
-# show there: the window system plugin, Qt's German texts and the fonts the artwork and the
-# metafile renderer name.
+# show there: the window system plugin, the readers of WebP and TIFF pictures, Qt's German texts
+# and the fonts the artwork and the metafile renderer name.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, qt6-translations-l10n, fonts-dejavu-core, fonts-liberation2, fonts-urw-base35")
+string(CONCAT CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, qt6-image-formats-plugins, qt6-translations-l10n, "
+    "fonts-dejavu-core, fonts-liberation2, fonts-urw-base35")
 
 include(CPack)

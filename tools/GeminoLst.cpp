@@ -1,10 +1,18 @@
 // gemino-lst: makes, extends, lists and unpacks picture list files from the command line.
 #include "GeminoLstCommands.h"
 #include "GeminoLstConsole.h"
+#include "MetafileClient.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
 #include <optional>
+
+// The install layout relative to the tool's folder; CMake sets it from GNUInstallDirs.
+#ifndef GEMINO_LIBEXECDIR_FROM_BINDIR
+#define GEMINO_LIBEXECDIR_FROM_BINDIR "../libexec/gemino"
+#endif
 
 namespace {
 
@@ -115,6 +123,14 @@ CommandLine Parse(const QStringList& arguments) {
     return line;
 }
 
+// The metafile helper is beside the tool in the build folder, in libexec in an install.
+void ChooseMetafileHelper() {
+    const QString toolDir = QCoreApplication::applicationDirPath();
+    if (!QFileInfo(toolDir + QStringLiteral("/gemino-metafile")).isExecutable())
+        SetMetafileHelper(QDir::cleanPath(
+            toolDir + QStringLiteral("/" GEMINO_LIBEXECDIR_FROM_BINDIR "/gemino-metafile")));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -147,6 +163,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
+    ChooseMetafileHelper();
 
     const LstRequest& request = line->request;
     if (line->command == QLatin1String("info"))

@@ -276,4 +276,23 @@ TEST_F(InstallTest, TheInstalledProgramRunsOffscreenWithItsFilesInTheXdgFolders)
     EXPECT_FALSE(QFileInfo::exists(Bin() + "Gemino.ini"));
 }
 
+TEST_F(InstallTest, TheInstalledListToolRendersMetafilesThroughTheInstalledHelper) {
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString wmf = work.filePath("rechteck.wmf");
+    {
+        QFile file(wmf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(MakeWmf(QSize(40, 30), QRect(5, 5, 20, 10), QColor(0, 0, 255), true));
+    }
+    const QString list = work.filePath("bild.lst");
+    const ProcessRun run = Execute(Bin() + "gemino-lst", {"create", "--backs", list, wmf});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    PictureList pictures;
+    ReadPictureList(list, pictures, NoRecordLimit);
+    ASSERT_EQ(pictures.Count(), 1);
+    EXPECT_EQ(pictures[0].size(), QSize(200, 150)); // 40 x 30 brought to the list's 200 pixels
+}
+
 } // namespace
