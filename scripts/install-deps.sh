@@ -7,6 +7,7 @@ packages=(
   # build
   cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev libjpeg62-turbo-dev
   libemf2svg-dev libwmf-dev libexpat1-dev libfreetype-dev libgtest-dev libbenchmark-dev
+  libxcb1-dev  # the window-time benchmark watches the X server itself
   # fuzzing (libFuzzer with clang)
   clang libclang-rt-14-dev
   # run and test

@@ -1,7 +1,8 @@
-// Files made by the list tool's tests: the pictures tests' folder and writers, pictures told
-// apart by an index, and the records of a list file read back raw.
+// Files made by the list tool's tests: the pictures tests' folder and writers, the list file
+// tests' list bytes, pictures told apart by an index, and the records of a list file read back.
 #pragma once
 
+#include "ListFixtures.h"
 #include "PicListFile.h"
 #include "PictureFiles.h"
 
@@ -9,7 +10,6 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
-#include <QtEndian>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -34,18 +34,14 @@ inline QImage Picture(int index, int width, int height) {
     return picture;
 }
 
-inline QByteArray Int32(qint32 value) {
-    QByteArray bytes(4, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
+using list_fixtures::Int32;
 
-// A list file made of these records, with the count given.
+// A list file of these JPEGs as records, with the count given.
 inline QByteArray ListBytes(qint32 count, const std::vector<QByteArray>& jpegs) {
-    QByteArray bytes = Int32(count);
+    std::vector<QByteArray> records;
     for (const QByteArray& jpeg : jpegs)
-        bytes += Int32(static_cast<qint32>(jpeg.size())) + jpeg;
-    return bytes;
+        records.push_back(list_fixtures::Record(jpeg));
+    return list_fixtures::ListFile(count, records);
 }
 
 // Every record's JPEG bytes as the file holds them.
