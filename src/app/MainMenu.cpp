@@ -96,19 +96,12 @@ void TAP::Deckblattauswhlen1Click() {
     if (!Deckkarten)
         return;
     Deckkarten->exec();
-    ReturnKeyboard();
 }
 
 void TAP::Spielkartenhinzufgen1Click() {
     if (!Spielkarten)
         return;
     Spielkarten->exec();
-    ReturnKeyboard();
-}
-
-void TAP::ReturnKeyboard() {
-    if (isVisible() && !isMinimized())
-        activateWindow();
 }
 
 void TAP::MinimierenExecute() {

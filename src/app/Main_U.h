@@ -139,10 +139,6 @@ private:
     // Hides the about box and the help window with the main window, as minimising the
     // application does; returns those that were open.
     std::vector<QPointer<QWidget>> HideOwnedWindows();
-    // Gives the keyboard back to the main window after a modal editor closed: without a window
-    // manager nobody else does, and the shortcuts would stay dead until the next click.
-    void ReturnKeyboard();
-
     Dialogs& dialogs_;
     QImage canvas_;
     bool startupShowing_ = false;

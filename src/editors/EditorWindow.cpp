@@ -8,6 +8,7 @@
 #include "PicListFile.h"
 #include "PictureList.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -174,12 +175,16 @@ void TEditorWindow::FormCloseQuery() {}
 
 void TEditorWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        keyboardBefore_ = QApplication::activeWindow();
         FormShow();
+    }
 }
 
 void TEditorWindow::done(int result) {
     FormCloseQuery();
     Grid->Close();
     QDialog::done(result);
+    if (keyboardBefore_ && keyboardBefore_->isVisible() && !keyboardBefore_->isMinimized())
+        keyboardBefore_->activateWindow();
 }

@@ -6,6 +6,7 @@
 #include "PictureGrid.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 #include <optional>
 
@@ -84,4 +85,7 @@ protected:
 
 private:
     QString pictureFolder_;
+    // The window that had the keyboard before the editor opened gets it back when it closes:
+    // without a window manager nobody else hands it on, and its shortcuts would stay dead.
+    QPointer<QWidget> keyboardBefore_;
 };
