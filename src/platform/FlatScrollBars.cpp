@@ -12,8 +12,8 @@
 
 namespace {
 
-// The classic style lays the bar out as Windows does (16-pixel arrows and width) and draws each
-// part through drawControl, so only the parts' looks are replaced here.
+// The classic style lays the bar out as Windows does and draws each part through drawControl,
+// so only the parts' looks are replaced here.
 class FlatScrollBarStyle : public QProxyStyle {
 public:
     FlatScrollBarStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    // Button face inside a one-pixel frame in the shadow colour; pressed, the frame is darker.
+    // Button face inside a one-pixel frame in the shadow colour; pressed, one step darker each.
     static void DrawFlatBox(QPainter& painter, const QRect& rect, bool pressed) {
         if (rect.isEmpty())
             return;
