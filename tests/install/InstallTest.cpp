@@ -45,6 +45,15 @@ Execute(const QString& program, const QStringList& arguments,
     return run;
 }
 
+// A 40 x 30 WMF with a blue rectangle, for the installed metafile helper.
+QString WriteWmf(const QTemporaryDir& folder) {
+    const QString path = folder.filePath("rechteck.wmf");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(MakeWmf(QSize(40, 30), QRect(5, 5, 20, 10), QColor(0, 0, 255), true));
+    return path;
+}
+
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -239,12 +248,7 @@ TEST_F(InstallTest, TheInstalledProgramAnswersItsOptionsWithoutADisplay) {
 TEST_F(InstallTest, TheInstalledProgramRunsOffscreenWithItsFilesInTheXdgFolders) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    const QString wmf = home.filePath("rechteck.wmf");
-    {
-        QFile file(wmf);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(MakeWmf(QSize(40, 30), QRect(5, 5, 20, 10), QColor(0, 0, 255), true));
-    }
+    const QString wmf = WriteWmf(home);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("HOME", home.path());
@@ -279,12 +283,7 @@ TEST_F(InstallTest, TheInstalledProgramRunsOffscreenWithItsFilesInTheXdgFolders)
 TEST_F(InstallTest, TheInstalledListToolRendersMetafilesThroughTheInstalledHelper) {
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
-    const QString wmf = work.filePath("rechteck.wmf");
-    {
-        QFile file(wmf);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(MakeWmf(QSize(40, 30), QRect(5, 5, 20, 10), QColor(0, 0, 255), true));
-    }
+    const QString wmf = WriteWmf(work);
     const QString list = work.filePath("bild.lst");
     const ProcessRun run = Execute(Bin() + "gemino-lst", {"create", "--backs", list, wmf});
     ASSERT_TRUE(run.finished);
