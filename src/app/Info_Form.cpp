@@ -4,6 +4,7 @@
 #include "Label3D.h"
 #include "Panel3D.h"
 #include "PreparedPictures.h"
+#include "ReturnKeyboard.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -92,8 +93,7 @@ void TInfo::TextClick() {
     hide();
     // Also when the box does not know yet that the click gave it the keyboard: the window
     // system reports the activation after the click that closes it.
-    if (keyboardBefore_ && keyboardBefore_->isVisible() && !keyboardBefore_->isMinimized())
-        keyboardBefore_->activateWindow();
+    ReturnKeyboardTo(keyboardBefore_);
 }
 
 void TInfo::showEvent(QShowEvent* event) {

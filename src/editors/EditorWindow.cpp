@@ -7,6 +7,7 @@
 #include "Dialogs.h"
 #include "PicListFile.h"
 #include "PictureList.h"
+#include "ReturnKeyboard.h"
 
 #include <QApplication>
 #include <QDir>
@@ -185,6 +186,5 @@ void TEditorWindow::done(int result) {
     FormCloseQuery();
     Grid->Close();
     QDialog::done(result);
-    if (keyboardBefore_ && keyboardBefore_->isVisible() && !keyboardBefore_->isMinimized())
-        keyboardBefore_->activateWindow();
+    ReturnKeyboardTo(keyboardBefore_);
 }

@@ -85,7 +85,6 @@ protected:
 
 private:
     QString pictureFolder_;
-    // The window that had the keyboard before the editor opened gets it back when it closes:
-    // without a window manager nobody else hands it on, and its shortcuts would stay dead.
+    // The window that had the keyboard before the editor opened gets it back when it closes.
     QPointer<QWidget> keyboardBefore_;
 };

@@ -1,3 +1,4 @@
+// Showing and raising windows painted before the call returns, waiting for their exposure.
 #include "ShowPainted.h"
 
 #include <QCoreApplication>
