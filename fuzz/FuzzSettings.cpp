@@ -40,12 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     IniFile ini{QString(), bytes};
     const SettingsValues read = ReadValues(SettingsReader(ini, ListDir));
     if (read.cardCount % 20 != 0 || read.cardCount < 20 || read.cardCount > 100 ||
-        (read.playerCount != 1 && read.playerCount != 2) || !read.deckFile.startsWith(ListDir) ||
-        !read.spielFile.startsWith(ListDir))
+        (read.playerCount != 1 && read.playerCount != 2) || !read.deckFile.startsWith(u'/') ||
+        !read.spielFile.startsWith(u'/'))
         std::abort();
 
     // The values as the program saves them at exit, then as the next start reads them.
-    StoreSettings(ini, read);
+    SettingsValues saved = read;
+    saved.listDir = ListDir;
+    StoreSettings(ini, saved);
     const SettingsValues again =
         ReadValues(SettingsReader(IniFile(QString(), ini.Bytes()), ListDir));
     if (!Same(read, again))

@@ -216,8 +216,9 @@ void Jpegs() {
 void Settings() {
     IniFile defaults{QString(), QByteArray()};
     SettingsValues values;
-    values.deckFile = "DeckImg.lst";
-    values.spielFile = "Buchstaben.lst";
+    values.listDir = "Listen/";
+    values.deckFile = "Listen/DeckImg.lst";
+    values.spielFile = "Listen/Buchstaben.lst";
     StoreSettings(defaults, values);
     Put("corpus/settings/saved.ini", defaults.Bytes());
     Put("corpus/settings/forms.ini", "; Notiz\n[Fenster]\nLinks=5\n\n[einstellungen]\n"

@@ -167,6 +167,7 @@ void TAP::Spielkartenmischen1Click() {
 
 void TAP::SaveSettings() {
     SettingsValues values;
+    values.listDir = Paths.listDir;
     values.deckFile = DeckFile;
     values.spielFile = SpielFile;
     values.deckIndex = DeckIndex;

@@ -20,7 +20,8 @@ QRect BevelPanel::ContentRect() const {
 void BevelPanel::paintEvent(QPaintEvent*) {
     if (!bevel_)
         return;
-    const QRect r = rect().adjusted(border_, border_, -border_ - 1, -border_ - 1);
+    // The one-pixel bevel frames the content: its highlight lies just right of and below it.
+    const QRect r = rect().adjusted(border_, border_, -border_, -border_);
     QPainter painter(this);
     painter.setPen(ToQColor(clBtnShadow));
     painter.drawLine(r.topLeft(), r.topRight());

@@ -2,31 +2,12 @@
 
 #include "BevelPanel.h"
 #include "Dialogs.h"
+#include "FileNames.h"
 #include "ListDialogs.h"
 #include "PictureList.h"
 
 #include <QCheckBox>
 #include <QPushButton>
-
-namespace {
-
-// Equal when they differ at most in the letter case of A-Z.
-bool SameIgnoringLatinCase(const QString& a, const QString& b) {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const char16_t x = a[i].unicode();
-        const char16_t y = b[i].unicode();
-        const auto lower = [](char16_t c) {
-            return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-        };
-        if (lower(x) != lower(y))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 TDeckkarten::TDeckkarten(const GameLinks& game, Dialogs& dialogs, QWidget* parent)
     : TEditorWindow(QStringLiteral("neues Deckblatt auswählen"), game.deckPictures,
@@ -88,22 +69,28 @@ void TDeckkarten::AddFiles(const QStringList& files) {
 }
 
 std::optional<QString> TDeckkarten::ChooseDeckFile() {
-    QString& deckFile = game_.deckFile;
+    const QString& deckFile = game_.deckFile;
     if (CB_Auto->isChecked() && QFileInfo(deckFile).isFile())
         return deckFile;
+    // After "Nein" the dialog shows again with the name just chosen.
+    QString shown = deckFile;
     for (;;) {
         const std::optional<QString> path =
-            dialogs_.SaveFile(ListFileRequest(deckFile, QFileInfo(deckFile).fileName()));
+            dialogs_.SaveFile(ListFileRequest(shown, QFileInfo(shown).fileName()));
         if (!path)
             return std::nullopt;
-        if (QFileInfo(*path).isFile() && !SameIgnoringLatinCase(*path, deckFile) &&
+        const QString target = FileMeant(*path);
+        // Only the current list itself is overwritten without a question; on Linux another
+        // spelling of its name is another file.
+        if (QFileInfo::exists(target) && !IsSameFile(target, deckFile) &&
             dialogs_.Message(MsgKind::Warning,
-                             "Die Datei >\n\n" + Shown(*path) +
+                             "Die Datei >\n\n" + Shown(target) +
                                  "\n\nexistiert bereits, soll sie überschrieben werden?",
-                             mbYes | mbNo) != mbYes)
+                             mbYes | mbNo) != mbYes) {
+            shown = target;
             continue;
-        deckFile = *path;
-        return deckFile;
+        }
+        return target;
     }
 }
 
@@ -112,10 +99,14 @@ void TDeckkarten::SaveDeckList() {
     if (!path)
         return;
     const WriteOutcome outcome = WriteList(*path, game_.deckPictures);
-    if (outcome.created)
+    // Only a stored list moves the list's path and counts as saved: after a failure the old file
+    // is still the list, and the changes are still asked about.
+    if (!outcome.failure) {
+        game_.deckFile = *path;
         Changed = false;
-    if (outcome.failure)
+    } else {
         ReportFailure(*outcome.failure);
+    }
 }
 
 void TDeckkarten::FormCloseQuery() {

@@ -4,6 +4,7 @@
 #include "CursorGuard.h"
 #include "DecodePipeline.h"
 #include "Errors.h"
+#include "FileNames.h"
 #include "ListDialogs.h"
 #include "PicListFile.h"
 #include "PictureList.h"
@@ -15,32 +16,36 @@
 #include <utility>
 
 bool TSpielkarten::Button5Click() {
+    QString target;
     for (;;) {
         const std::optional<QString> path =
             dialogs_.SaveFile(ListFileRequest(game_.spielFile, lastSaveName_));
         if (!path)
             return true;
-        lastSaveName_ = QFileInfo(*path).fileName();
-        if (QFileInfo(*path).isFile() &&
+        target = FileMeant(*path);
+        lastSaveName_ = QFileInfo(target).fileName();
+        if (QFileInfo::exists(target) &&
             dialogs_.Message(MsgKind::Warning,
-                             "Soll die Datei '" + Shown(*path) + "' überschrieben werden?",
+                             "Soll die Datei '" + Shown(target) + "' überschrieben werden?",
                              mbYes | mbNo) != mbYes)
             continue;
-        game_.spielFile = *path;
         break;
     }
-    return SaveFaceList();
+    return SaveFaceList(target);
 }
 
-bool TSpielkarten::SaveFaceList() {
-    const WriteOutcome outcome = WriteList(game_.spielFile, game_.facePictures);
-    if (outcome.created) {
+bool TSpielkarten::SaveFaceList(const QString& path) {
+    const WriteOutcome outcome = WriteList(path, game_.facePictures);
+    if (outcome.created)
         game_.redrawFaceUp();
-        // Cleared also after a failed write: the failure is reported at once.
+    // Only a stored list moves the list's path and counts as saved: after a failure the old file
+    // is still the list, and the changes still need storing.
+    if (!outcome.failure) {
+        game_.spielFile = path;
         Changed = false;
-    }
-    if (outcome.failure)
+    } else {
         ReportFailure(*outcome.failure);
+    }
     return !outcome.failure;
 }
 
@@ -48,9 +53,10 @@ void TSpielkarten::Button6Click() {
     if (!SaveChangesFirst(mbYes | mbNo | mbCancel))
         return;
     Changed = false;
-    const std::optional<QString> path = dialogs_.OpenFile(ListFileRequest(game_.spielFile));
-    if (!path)
+    const std::optional<QString> chosen = dialogs_.OpenFile(ListFileRequest(game_.spielFile));
+    if (!chosen)
         return;
+    const QString path = FileMeant(*chosen);
 
     PictureList& faces = game_.facePictures;
     game_.clearFacePictures();
@@ -58,7 +64,7 @@ void TSpielkarten::Button6Click() {
     Grid->ResetSelection();
     Grid->UpdateGridHeight();
     Grid->Repaint();
-    game_.spielFile = *path;
+    game_.spielFile = path;
 
     std::optional<PicListReader> reader;
     try {
@@ -68,6 +74,8 @@ void TSpielkarten::Button6Click() {
                          "Die Datei " + Shown(game_.spielFile) + " konnte nicht gefunden werden!",
                          mbOK);
         ShowCount();
+        // The open cards showed pictures of the list just emptied.
+        game_.redrawFaceUp();
         return;
     }
 
@@ -108,6 +116,8 @@ void TSpielkarten::Button6Click() {
         Grid->Repaint();
     }
     ShowCommands();
+    // The count of the list as it now is, also when its header was damaged.
+    ShowCount();
     game_.redrawFaceUp();
     if (faces.Count() < game_.cardCount() / 2)
         WarnTooFewPictures(dialogs_, faces.Count());

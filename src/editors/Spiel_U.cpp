@@ -127,6 +127,8 @@ void TSpielkarten::Button7Click() {
     Grid->UpdateGridHeight();
     Grid->Repaint();
     ShowCount();
+    // The open and found cards showed pictures of the list just emptied.
+    game_.redrawFaceUp();
 }
 
 void TSpielkarten::FormCloseQuery() {

@@ -53,7 +53,7 @@ private:
     // Asks whether to store the changed list first; false when the user cancels or the store
     // fails.
     bool SaveChangesFirst(MsgButtons buttons);
-    bool SaveFaceList();
+    bool SaveFaceList(const QString& path);
     void ShowCount();
 
     GameLinks game_;

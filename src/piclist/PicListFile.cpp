@@ -3,6 +3,7 @@
 
 #include "Errors.h"
 #include "JpegCodec.h"
+#include "RegularFile.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -78,9 +79,12 @@ void WritePictureList(const QString& path, const PictureList& pictures,
         ThrowCannotWrite(path);
 }
 
-PicListReader::PicListReader(const QString& path)
-    : file_(std::make_unique<QFile>(path)), device_(file_.get()), name_(path) {
-    if (!file_->open(QIODevice::ReadOnly))
+PicListReader::PicListReader(const QString& path) : name_(path) {
+    // Only a regular file can be a list: a pipe or a device would never end or never deliver.
+    FileProblem problem = FileProblem::None;
+    file_ = OpenRegularFile(path, std::numeric_limits<qint64>::max(), problem);
+    device_ = file_.get();
+    if (!file_)
         throw EFOpenError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.")
                               .arg(Shown(path))
                               .toStdString());

@@ -35,7 +35,7 @@ void WritePictureList(const QString& path, const PictureList& pictures,
 // opening, the count and the records.
 class PicListReader {
 public:
-    // Throws EFOpenError when the file cannot be opened.
+    // Throws EFOpenError when the file cannot be opened or is no regular file.
     explicit PicListReader(const QString& path);
     // Reads from a device that is open for reading and knows its size (a QBuffer, say); name
     // stands for it in the messages. The device must outlive the reader.

@@ -5,9 +5,9 @@
 #include "Dialogs.h"
 #include "Errors.h"
 #include "PicListFile.h"
+#include "RegularFile.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -33,8 +33,9 @@ struct ListLoad {
 void LoadList(const ListLoad& how, const QString& path, PictureList& target, StartupStatus& status,
               Dialogs& dialogs) {
     status.SetStatus(how.status);
-    // Only a regular file counts: an empty name in the settings leaves the list folder itself.
-    if (!QFileInfo(path).isFile()) {
+    // Only a regular file counts: an empty name in the settings leaves the list folder itself, and
+    // a pipe would never deliver.
+    if (!IsRegularFile(path)) {
         dialogs.Message(
             MsgKind::Error,
             "Die Datei " + Shown(path) + " konnte nicht gefunden werden" + how.notFoundEnd, mbOK);

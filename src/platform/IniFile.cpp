@@ -2,8 +2,8 @@
 #include "IniFile.h"
 
 #include "Errors.h"
+#include "RegularFile.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <limits>
@@ -55,10 +55,10 @@ std::optional<int> ParseIniInteger(const QString& text) {
 }
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    Parse(file.readAll());
+    // Anything but a regular file of sensible size counts as damaged and is read as empty.
+    const RegularFileBytes file = ReadRegularFile(path_, MaxIniFileBytes);
+    if (file.problem == FileProblem::None)
+        Parse(file.bytes);
 }
 
 IniFile::IniFile(QString path, const QByteArray& contents) : path_(std::move(path)) {

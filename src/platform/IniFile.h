@@ -7,9 +7,13 @@
 #include <QStringList>
 #include <optional>
 
+// Real settings files are under 1 KiB; a larger file is no settings file of ours.
+inline constexpr qint64 MaxIniFileBytes = 64 * 1024;
+
 class IniFile {
 public:
-    // Reads the file when it exists and can be read; otherwise starts empty.
+    // Reads the file when it is a regular file of at most MaxIniFileBytes that can be read;
+    // otherwise starts empty.
     explicit IniFile(QString path);
     // Parses contents as the file at path would be read; Save() writes to path.
     IniFile(QString path, const QByteArray& contents);

@@ -1,6 +1,8 @@
 // Message boxes and file dialogs shown with Qt's own widgets.
 #include "QtDialogs.h"
 
+#include "FileNames.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -104,8 +106,30 @@ void SetUp(QFileDialog& dialog, const FileRequest& request) {
 
 } // namespace
 
+namespace {
+
+// Qt's open dialog refuses a name that does not exist before the program sees it. A name typed
+// without extension gets the default one in upper case (".LST"), while lists on disk mostly end
+// in ".lst": the file meant is taken instead.
+class OpenDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (files.size() == 1) {
+            const QString meant = FileMeant(files.first());
+            if (meant != files.first())
+                selectFile(meant);
+        }
+        QFileDialog::accept();
+    }
+};
+
+} // namespace
+
 std::optional<QString> QtDialogs::OpenFile(const FileRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, StartFolder(request));
+    OpenDialog dialog(QApplication::activeWindow(), request.title, StartFolder(request));
     SetUp(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);

@@ -1,6 +1,8 @@
 // The settings file: every key with its fallback when the value is missing or not usable.
 #include "Settings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <utility>
 
@@ -71,10 +73,19 @@ bool SettingsReader::AutoShuffle() const {
 
 QString SettingsReader::ListPath(const QString& key, const QString& def) const {
     const auto value = ini_.Value(SettingsSection, key);
-    // Only a file name is kept, so a value cannot point outside the list folder. It is trimmed as
-    // the value itself is: "C: x.lst" would be saved as " x.lst" and come back as "x.lst". A value
-    // without a name ("", "C:\") names no list: the default one is read.
-    const QString name = value ? FileNamePart(value->left(MaxFileNameLength)).trimmed() : def;
+    // A list stored outside the list folder comes back from where it was stored.
+    const QString text = value ? value->left(MaxFileNameLength) : def;
+    if (text.startsWith(u'/')) {
+        // Trimmed as a value is read back, so that what is saved comes back the same.
+        const QString path = QDir::cleanPath(text).trimmed();
+        if (!FileNamePart(path).isEmpty())
+            return path;
+    }
+    // Any other value is a name in the list folder, whatever folder it names ("C:\x.lst" from
+    // elsewhere). It is trimmed as the value itself is: "C: x.lst" would be saved as " x.lst" and
+    // come back as "x.lst". A value without a name ("", "C:\") names no list: the default one is
+    // read.
+    const QString name = FileNamePart(text).trimmed();
     if (name.isEmpty())
         return listDir_ + def;
     return listDir_ + name;
@@ -88,9 +99,19 @@ QString SettingsReader::SpielFile() const {
     return ListPath(kSpielFile, DefaultSpielFile);
 }
 
+QString ListSetting(const QString& path, const QString& listDir) {
+    const QFileInfo list(path);
+    const QFileInfo folder(listDir);
+    const QString canonical = list.absoluteDir().canonicalPath();
+    const bool inListDir = canonical.isEmpty() ? QDir::cleanPath(list.absolutePath()) ==
+                                                     QDir::cleanPath(folder.absoluteFilePath())
+                                               : canonical == folder.canonicalFilePath();
+    return inListDir ? list.fileName() : QDir::cleanPath(list.absoluteFilePath());
+}
+
 void StoreSettings(IniFile& ini, const SettingsValues& values) {
-    ini.WriteString(SettingsSection, kDeckFile, FileNamePart(values.deckFile));
-    ini.WriteString(SettingsSection, kSpielFile, FileNamePart(values.spielFile));
+    ini.WriteString(SettingsSection, kDeckFile, ListSetting(values.deckFile, values.listDir));
+    ini.WriteString(SettingsSection, kSpielFile, ListSetting(values.spielFile, values.listDir));
     ini.WriteInteger(SettingsSection, kDeckblatt, values.deckIndex);
     ini.WriteInteger(SettingsSection, kAnzahlKarten, values.cardCount);
     ini.WriteInteger(SettingsSection, kAnzahlSpieler, values.playerCount);

@@ -30,7 +30,8 @@ public:
     int PlayerCount() const;
     bool DeckAutoSave() const;
     bool AutoShuffle() const;
-    // Full paths in the list folder; a stored value is reduced to its file name part.
+    // Full paths: an absolute value as it stands (a list kept outside the list folder), any other
+    // value reduced to its file name part in the list folder.
     QString DeckFile() const;
     QString SpielFile() const;
 
@@ -42,6 +43,8 @@ private:
 };
 
 struct SettingsValues {
+    // The list folder decides how the list paths are stored (ListSetting).
+    QString listDir;
     QString deckFile;
     QString spielFile;
     int deckIndex = 0;
@@ -61,3 +64,7 @@ void SaveSettings(const QString& settingsDir, const SettingsValues& values);
 
 // The file name part of a path: what follows the last slash, backslash or colon.
 QString FileNamePart(const QString& path);
+
+// How a list's path is stored: the bare file name for a list in listDir, so that settings files
+// stay valid when the program folder moves; the absolute path for a list anywhere else.
+QString ListSetting(const QString& path, const QString& listDir);

@@ -193,6 +193,29 @@ TEST_F(StartupTest, EveryKeyWithAValueOtherThanItsDefaultIsWrittenBackAsRead) {
     EXPECT_EQ(ReadIni(), ini);
 }
 
+// Backs stored as "Karten/Buchstaben.lst" outside the list folder must not come back as the
+// face list of the same name, which auto-saving would then overwrite with the backs.
+TEST_F(StartupTest, AListStoredOutsideTheListFolderComesBackFromThere) {
+    WriteList("DeckImg.lst", 1);
+    WriteList("Buchstaben.lst", 12);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Karten"));
+    const QString backs = appDir + "Karten/Buchstaben.lst";
+    WritePictureList(backs, Pictures(3));
+    TAP& main = Start().Main();
+    main.DeckFile = backs;
+    main.close();
+    EXPECT_TRUE(
+        ReadIni().contains("DeckFile=" + backs.toUtf8() + "\r\nSpielFile=Buchstaben.lst\r\n"))
+        << ReadIni().toStdString();
+
+    program.reset();
+    TAP& again = Start().Main();
+    EXPECT_EQ(again.DeckFile, backs);
+    EXPECT_EQ(again.DeckPictures.Count(), 3);
+    EXPECT_EQ(again.SpielFile, ListPath("Buchstaben.lst"));
+    EXPECT_EQ(again.FacePictures.Count(), 12);
+}
+
 TEST_F(StartupTest, UnwritableSettingsFileIsReported) {
     WriteList("DeckImg.lst", 1);
     WriteList("Buchstaben.lst", 10);

@@ -4,6 +4,7 @@
 #include "BevelPanel.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QPushButton>
 #include <memory>
 
@@ -148,46 +149,88 @@ TEST_F(BackEditorTest, AutoSaveWithAMissingDeckFileOpensTheSaveDialog) {
     EXPECT_EQ(StoredCount(chosen), 2);
 }
 
-TEST_F(BackEditorTest, ChoosingAnExistingFileAsksUnlessItIsTheDeckFile) {
+TEST_F(BackEditorTest, ChoosingAnExistingFileAsksUnlessItIsTheDeckFileItself) {
     backs = Pictures(3);
     editor->CB_Auto->setChecked(false);
-    const QString other = Path("andere.lst");
-    WritePictureList(other, Pictures(1));
-    // An existing file whose name differs from the deck file's only in letter case counts as
-    // the deck file: no question.
-    const QString sameInOtherCase = Path("DECKIMG.LST");
-    WritePictureList(sameInOtherCase, Pictures(1));
+    WritePictureList(deckFile, Pictures(1));
+    // The deck file under another spelling of its path: no question.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("unter"));
+    const QString sameFile = Path("unter/../DeckImg.lst");
     editor->Changed = true;
     dialogs.AnswerMessage(mbYes); // store now?
-    dialogs.AnswerFile(sameInOtherCase);
+    dialogs.AnswerFile(sameFile);
     editor->close();
     EXPECT_EQ(dialogs.Texts(), QStringList{StoreQuestion});
     EXPECT_FALSE(editor->Changed);
-    EXPECT_EQ(StoredCount(sameInOtherCase), 3);
+    EXPECT_EQ(StoredCount(deckFile), 3);
 
-    // Another existing file asks; No shows the dialog again; Cancel keeps Changed.
+    // A name that differs only in letter case is another file on Linux: it asks; "Nein" shows the
+    // dialog again with the name just chosen; Cancel keeps Changed and both files.
+    const QString otherCase = Path("DECKIMG.LST");
+    WritePictureList(otherCase, Pictures(1));
     dialogs.messages.clear();
+    dialogs.fileRequests.clear();
     editor->show();
     editor->Changed = true;
     dialogs.AnswerMessage(mbYes);
-    dialogs.AnswerFile(other);
+    dialogs.AnswerFile(otherCase);
     dialogs.AnswerMessage(mbNo);
     dialogs.AnswerFile(std::nullopt);
     editor->close();
-    EXPECT_EQ(dialogs.Texts(), (QStringList{StoreQuestion, OverwriteQuestion(other)}));
+    EXPECT_EQ(dialogs.Texts(), (QStringList{StoreQuestion, OverwriteQuestion(otherCase)}));
     EXPECT_EQ(dialogs.messages[1].kind, MsgKind::Warning);
+    ASSERT_EQ(dialogs.fileRequests.size(), 2u);
+    EXPECT_EQ(dialogs.fileRequests[0].name, "DeckImg.lst");
+    EXPECT_EQ(dialogs.fileRequests[1].name, "DECKIMG.LST");
+    EXPECT_EQ(dialogs.fileRequests[1].folder, dir.path());
     EXPECT_TRUE(editor->Changed);
-    EXPECT_EQ(StoredCount(other), 1);
+    EXPECT_EQ(StoredCount(otherCase), 1);
+    EXPECT_EQ(StoredCount(deckFile), 3);
 
     // Yes overwrites it and makes it the deck file.
     dialogs.messages.clear();
     editor->show();
     dialogs.AnswerMessage(mbYes);
-    dialogs.AnswerFile(other);
+    dialogs.AnswerFile(otherCase);
     dialogs.AnswerMessage(mbYes);
     editor->close();
-    EXPECT_EQ(deckFile, other);
-    EXPECT_EQ(StoredCount(other), 3);
+    EXPECT_EQ(deckFile, otherCase);
+    EXPECT_EQ(StoredCount(otherCase), 3);
+}
+
+// A store that fails (here a picture too wide for JPEG) leaves the old file and the deck file's
+// path, and the list still counts as changed: the next closing stores it again.
+TEST_F(BackEditorTest, AFailedStoreKeepsTheFileThePathAndTheChanges) {
+    WritePictureList(deckFile, Pictures(1));
+    const QByteArray before = Bytes(deckFile);
+    const QString path = deckFile;
+    backs = Pictures(2);
+    backs.Append(QImage(70000, 1, QImage::Format_RGB32));
+    editor->Changed = true;
+    editor->close(); // automatic saving to the existing deck file
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, MsgKind::Error);
+    EXPECT_TRUE(editor->Changed);
+    EXPECT_EQ(Bytes(deckFile), before);
+
+    // A new file chosen in the dialog: neither the file nor the path stays behind.
+    editor->CB_Auto->setChecked(false);
+    editor->show();
+    dialogs.AnswerMessage(mbYes);
+    dialogs.AnswerFile(Path("voll.lst"));
+    editor->close();
+    EXPECT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(deckFile, path);
+    EXPECT_TRUE(editor->Changed);
+    EXPECT_FALSE(QFileInfo::exists(Path("voll.lst")));
+
+    // Once the list can be stored, the next closing does it.
+    backs.RemoveAt(2);
+    editor->CB_Auto->setChecked(true);
+    editor->show();
+    editor->close();
+    EXPECT_FALSE(editor->Changed);
+    EXPECT_EQ(StoredCount(deckFile), 2);
 }
 
 TEST_F(BackEditorTest, ClosingWithNoStoresNothingAndAsksAgain) {

@@ -1,4 +1,5 @@
 #include "BevelPanel.h"
+#include "Colors.h"
 #include "EditorFixture.h"
 #include "Spiel_U.h"
 
@@ -131,6 +132,8 @@ TEST_F(FaceEditorTest, NewAsksOnlyAfterAChangeAndCancelKeepsEverything) {
     EXPECT_EQ(faces.Count(), 0);
     EXPECT_EQ(editor->LAnz->text(), "0");
     EXPECT_EQ(editor->Grid->PB->height(), 10);
+    // The open and found cards show at once that their pictures are gone.
+    EXPECT_EQ(faceUpRedraws, 1);
 
     faces = Pictures(5);
     editor->Changed = true;
@@ -241,6 +244,23 @@ TEST_F(FaceEditorTest, CommandRowMatchesItsLayout) {
     EXPECT_EQ(editor->size(), QSize(652, 473));
     EXPECT_EQ(editor->Grid->geometry(), QRect(6, 6, 640, 426));
     EXPECT_EQ(editor->Panel1->geometry(), QRect(0, 438, 652, 35));
+}
+
+// The lowered bevel is a one-pixel frame just around the grid: shadow left and top, highlight
+// right and bottom, each 5 pixels in from the panel's edge.
+TEST_F(FaceEditorTest, ThePanelsBevelFramesTheGrid) {
+    const QImage shot = editor->grab().toImage();
+    const QRgb shadow = ToQColor(clBtnShadow).rgb();
+    const QRgb highlight = ToQColor(clBtnHighlight).rgb();
+    const QRgb face = ToQColor(clBtnFace).rgb();
+    const struct {
+        QPoint at;
+        QRgb colour;
+    } pixels[] = {{{5, 200}, shadow},      {{300, 5}, shadow},    {{646, 200}, highlight},
+                  {{300, 432}, highlight}, {{646, 5}, highlight}, {{5, 432}, highlight},
+                  {{4, 200}, face},        {{647, 200}, face},    {{300, 433}, face}};
+    for (const auto& p : pixels)
+        EXPECT_EQ(shot.pixel(p.at), p.colour) << p.at.x() << ", " << p.at.y();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QtEndian>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -91,6 +92,7 @@ TEST_F(FaceListStoreTest, NoToOverwritingShowsTheDialogAgainAndCancelLeavesAll) 
 TEST_F(FaceListStoreTest, AFileThatCannotBeCreatedIsReportedAndChangesNothing) {
     faces = Pictures(2);
     editor->Changed = true;
+    const QString before = spielFile;
     const QString target = Path("fehlt/neu.lst"); // the folder does not exist
     dialogs.AnswerFile(target);
     editor->Button5Click();
@@ -98,27 +100,73 @@ TEST_F(FaceListStoreTest, AFileThatCannotBeCreatedIsReportedAndChangesNothing) {
     EXPECT_EQ(dialogs.messages[0].kind, MsgKind::Error);
     EXPECT_TRUE(dialogs.messages[0].text.contains(target));
     EXPECT_TRUE(editor->Changed);
-    EXPECT_EQ(spielFile, target);
+    EXPECT_EQ(spielFile, before);
     EXPECT_EQ(faceUpRedraws, 0);
 }
 
-TEST_F(FaceListStoreTest, AFailedWriteKeepsTheOldFileAndIsReported) {
-    // A picture too wide for JPEG cannot be encoded: the write fails after the file was created.
+// A store that fails half-way (here a picture too wide for JPEG) leaves the old file, the list's
+// path and the need to store as they were, so nothing that follows throws the list away.
+TEST_F(FaceListStoreTest, AFailedWriteKeepsTheOldFileThePathAndTheChanges) {
     WriteList(spielFile, 4);
     const QByteArray before = Bytes(spielFile);
+    const QString path = spielFile;
     faces = Pictures(2);
     faces.Append(QImage(70000, 1, QImage::Format_RGB32)); // wider than JPEG allows
     editor->Changed = true;
-    dialogs.AnswerFile(spielFile);
+    for (const QString& target : {spielFile, Path("voll.lst")}) {
+        SCOPED_TRACE(target.toStdString());
+        dialogs.messages.clear();
+        dialogs.AnswerFile(target);
+        if (QFileInfo::exists(target))
+            dialogs.AnswerMessage(mbYes);
+        editor->Button5Click();
+
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_EQ(dialogs.messages.back().kind, MsgKind::Error);
+        EXPECT_EQ(Bytes(spielFile), before);
+        EXPECT_EQ(spielFile, path);
+        EXPECT_TRUE(editor->Changed);
+        EXPECT_TRUE(editor->Pan1->isVisible());
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path("voll.lst")));
+
+    // "&Neu" still asks before it empties the list.
+    dialogs.messages.clear();
+    dialogs.AnswerMessage(mbCancel);
+    editor->Button7Click();
+    EXPECT_EQ(dialogs.Texts(), QStringList{SaveQuestion});
+    EXPECT_EQ(faces.Count(), 3);
+}
+
+// A name typed without extension gets ".LST", but the lists shipped and made elsewhere end in
+// ".lst": a list of that name means that file, for storing and for loading.
+TEST_F(FaceListStoreTest, AListNameMeansTheListWhateverTheCaseOfItsExtension) {
+    const QString shipped = Path("Tiere.lst");
+    WriteList(shipped, 5);
+    faces = Pictures(2);
+    dialogs.AnswerFile(Path("Tiere.LST"));
     dialogs.AnswerMessage(mbYes);
     editor->Button5Click();
+    EXPECT_EQ(dialogs.Texts(), QStringList{OverwriteQuestion(shipped)});
+    EXPECT_EQ(spielFile, shipped);
+    EXPECT_FALSE(QFileInfo::exists(Path("Tiere.LST")));
+    PictureList stored;
+    ReadPictureList(shipped, stored, NoRecordLimit);
+    EXPECT_EQ(stored.Count(), 2);
 
-    ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[1].kind, MsgKind::Error);
-    EXPECT_EQ(Bytes(spielFile), before);
-    EXPECT_FALSE(editor->Changed); // cleared all the same; the failure was shown
-    EXPECT_EQ(faceUpRedraws, 1);
-    EXPECT_TRUE(editor->Pan1->isVisible());
+    WriteList(shipped, 7);
+    cardCount = 14;
+    dialogs.messages.clear();
+    dialogs.AnswerFile(Path("Tiere.LST"));
+    editor->Button6Click();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(faces.Count(), 7);
+    EXPECT_EQ(spielFile, shipped);
+
+    // Without such a list the name stays as typed.
+    dialogs.AnswerFile(Path("Neu.LST"));
+    editor->Button5Click();
+    EXPECT_EQ(spielFile, Path("Neu.LST"));
 }
 
 TEST_F(FaceListStoreTest, LoadingFewerPicturesThanPairsWarnsAndKeepsTheGame) {
@@ -157,7 +205,7 @@ TEST_F(FaceListStoreTest, ADamagedListKeepsThePicturesBeforeTheDamage) {
     editor->Button6Click();
 
     EXPECT_EQ(faces.Count(), 3);
-    EXPECT_EQ(editor->LAnz->text(), "6"); // the count the file claims
+    EXPECT_EQ(editor->LAnz->text(), "3"); // the list as it now is, not the count the file claims
     EXPECT_EQ(dialogs.Texts(),
               (QStringList{"Sie haben zu wenig Bilder für Ihre Spielekarten, es werden einige\n"
                            "Spielkarten ohne Bilder dargestellt!\n"
@@ -167,31 +215,49 @@ TEST_F(FaceListStoreTest, ADamagedListKeepsThePicturesBeforeTheDamage) {
     EXPECT_TRUE(editor->Pan1->isVisible());
 }
 
-TEST_F(FaceListStoreTest, ANegativeCountReadsAsADamagedList) {
-    const QString list = Path("negativ.lst");
-    QFile file(list);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray::fromHex("feffffff"));
-    file.close();
-    cardCount = 0;
-    dialogs.AnswerFile(list);
-    editor->Button6Click();
-    EXPECT_EQ(dialogs.Texts(),
-              QStringList{"Die Datei " + list +
-                          " ist beschädigt oder sie ist keine gültige Bilderliste!"});
-    EXPECT_EQ(faces.Count(), 0);
+TEST_F(FaceListStoreTest, AHeaderWithoutACountReadsAsADamagedList) {
+    for (const QByteArray& header : {QByteArray::fromHex("feffffff"), QByteArray()}) {
+        SCOPED_TRACE(header.toHex().toStdString());
+        faces = Pictures(4);
+        editor->hide();
+        editor->show();
+        ASSERT_EQ(editor->LAnz->text(), "4");
+        const QString list = Path("kopf.lst");
+        QFile file(list);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(header);
+        file.close();
+        cardCount = 0;
+        dialogs.messages.clear();
+        dialogs.AnswerFile(list);
+        editor->Button6Click();
+        EXPECT_EQ(dialogs.Texts(),
+                  QStringList{"Die Datei " + list +
+                              " ist beschädigt oder sie ist keine gültige Bilderliste!"});
+        EXPECT_EQ(faces.Count(), 0);
+        EXPECT_EQ(editor->LAnz->text(), "0");
+    }
 }
 
-TEST_F(FaceListStoreTest, AListThatCannotBeOpenedLeavesTheListEmpty) {
-    faces = Pictures(4);
-    const QString missing = Path("weg.lst");
-    dialogs.AnswerFile(missing);
-    editor->Button6Click();
-    EXPECT_EQ(dialogs.Texts(),
-              QStringList{"Die Datei " + missing + " konnte nicht gefunden werden!"});
-    EXPECT_EQ(faces.Count(), 0);
-    EXPECT_EQ(spielFile, missing);
-    EXPECT_EQ(editor->LAnz->text(), "0");
+TEST_F(FaceListStoreTest, AListThatCannotBeOpenedLeavesTheListEmptyAndTheBoardRedrawn) {
+    // Neither a missing file nor a pipe (which would never deliver) can be opened as a list.
+    const QString pipe = Path("rohr.lst");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& path : {Path("weg.lst"), pipe}) {
+        SCOPED_TRACE(path.toStdString());
+        faces = Pictures(4);
+        faceUpRedraws = 0;
+        dialogs.messages.clear();
+        dialogs.AnswerFile(path);
+        editor->Button6Click();
+        EXPECT_EQ(dialogs.Texts(),
+                  QStringList{"Die Datei " + path + " konnte nicht gefunden werden!"});
+        EXPECT_EQ(faces.Count(), 0);
+        EXPECT_EQ(spielFile, path);
+        EXPECT_EQ(editor->LAnz->text(), "0");
+        // The open cards no longer show pictures of the list that is gone.
+        EXPECT_EQ(faceUpRedraws, 1);
+    }
 }
 
 TEST_F(FaceListStoreTest, CancellingTheOpenDialogAfterNoClearsChangedOnly) {

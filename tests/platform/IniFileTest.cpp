@@ -1,10 +1,16 @@
 // The INI file: integer forms, keys and sections without regard to case, and reading from memory.
 #include "IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +81,42 @@ TEST(IniFileTest, ContentsFromMemoryReadAsTheFileAndSaveAsBytesSays) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), ini.Bytes());
+}
+
+// A file that is no settings file is read as empty at once: a pipe never blocks the start, and a
+// huge file is not read at all.
+TEST(IniFileTest, AnythingButASmallRegularFileReadsAsEmptyAtOnce) {
+    QTemporaryDir dir;
+    const QByteArray settings = "[Einstellungen]\r\nAnzahl Karten=60\r\n";
+    const auto writeFile = [&](const char* name, const QByteArray& bytes, qint64 size) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        EXPECT_TRUE(file.resize(size));
+    };
+    writeFile("groß.ini", settings, std::int64_t{1} << 30); // sparse: takes no disk
+    writeFile("grenze.ini", settings, MaxIniFileBytes);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("rohr.ini")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("null.ini")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("ordner.ini"));
+    const struct {
+        const char* name;
+        int cards;
+    } cases[] = {{"grenze.ini", 60}, {"groß.ini", 20},   {"rohr.ini", 20},
+                 {"null.ini", 20},   {"ordner.ini", 20}, {"fehlt.ini", 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(c.name);
+        auto reading = std::async(std::launch::async, [path] {
+            return IniFile(path).ReadInteger("Einstellungen", "Anzahl Karten", 20);
+        });
+        if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "still reading";
+            // A writer that comes and goes ends the reader's wait on the pipe.
+            ::close(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK));
+        }
+        EXPECT_EQ(reading.get(), c.cards);
+    }
 }
 
 } // namespace

@@ -91,4 +91,29 @@ TEST(QtDialogsTest, SaveDialogAddsTheDefaultSuffixAndDoesNotAskAboutOverwriting)
     EXPECT_EQ(dialogs.SaveFile(request), dir.filePath("alt.LST"));
 }
 
+TEST(QtDialogsTest, OpenDialogTakesAListWhoseExtensionDiffersInCase) {
+    QTemporaryDir dir;
+    for (const char* name : {"Tiere.lst", "Alt.LST"}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QtDialogs dialogs;
+    FileRequest request;
+    request.filters = {{"Spielbilderliste", "*.LST"}};
+    request.folder = dir.path();
+    request.defaultExt = "LST";
+    const struct {
+        const char* typed;
+        const char* chosen;
+    } cases[] = {{"Tiere", "Tiere.lst"}, {"Tiere.LST", "Tiere.lst"}, {"Alt", "Alt.LST"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        WhenDialogShows([&](QFileDialog& dialog) {
+            dialog.selectFile(QString::fromUtf8(c.typed));
+            QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
+        });
+        EXPECT_EQ(dialogs.OpenFile(request), dir.filePath(c.chosen));
+    }
+}
+
 } // namespace

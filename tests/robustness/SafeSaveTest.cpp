@@ -90,8 +90,9 @@ Writer ListWriter(const char* name, const PictureList& list) {
 
 Writer SettingsWriter() {
     SettingsValues values;
-    values.deckFile = "Tiere.lst";
-    values.spielFile = "Buchstaben.lst";
+    values.listDir = "Listen/";
+    values.deckFile = "Listen/Tiere.lst";
+    values.spielFile = "Listen/Buchstaben.lst";
     values.cardCount = 80;
     values.playerCount = 2;
     return {"settings", QStringLiteral("Gemino.ini"),

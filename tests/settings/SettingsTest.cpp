@@ -122,14 +122,61 @@ TEST_F(SettingsTest, ListFileValuesGiveAFileNameInTheListFolder) {
     }
 }
 
+TEST_F(SettingsTest, AnAbsoluteValueNamesAListOutsideTheListFolder) {
+    const char* const values[][2] = {
+        {"/home/anna/Karten/Buchstaben.lst", "/home/anna/Karten/Buchstaben.lst"},
+        {"/home/anna/./Karten/../Tiere.lst", "/home/anna/Tiere.lst"},
+    };
+    for (const auto& [value, path] : values) {
+        SCOPED_TRACE(value);
+        WriteIni(QByteArray("[Einstellungen]\nSpielFile=") + value + "\n");
+        EXPECT_EQ(SettingsReader(appDir).SpielFile(), path);
+    }
+}
+
+TEST_F(SettingsTest, AListIsStoredByNameInTheListFolderAndByPathElsewhere) {
+    const QString listDir = appDir + "Listen/";
+    ASSERT_TRUE(QDir().mkpath(listDir + "Sammlung"));
+    ASSERT_TRUE(QFile::link(listDir, appDir + "Verweis"));
+    struct Case {
+        QString path;
+        QString stored;
+    };
+    const Case cases[] = {
+        {listDir + "Tiere.lst", "Tiere.lst"},
+        {appDir + "Listen/../Listen/Tiere.lst", "Tiere.lst"},
+        // The list folder reached through a link is the list folder.
+        {appDir + "Verweis/Tiere.lst", "Tiere.lst"},
+        {listDir + "Sammlung/Tiere.lst", listDir + "Sammlung/Tiere.lst"},
+        {"/anderswo/Karten/Tiere.lst", "/anderswo/Karten/Tiere.lst"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(ListSetting(c.path, listDir), c.stored);
+    }
+}
+
+TEST_F(SettingsTest, ListsInAndOutsideTheListFolderComeBackFromWhereTheyWereStored) {
+    SettingsValues values;
+    values.listDir = appDir + "Listen/";
+    values.deckFile = "/home/anna/Karten/Buchstaben.lst";
+    values.spielFile = appDir + "Listen/Tiere.lst";
+    SaveSettings(appDir, values);
+    const SettingsReader settings(appDir);
+    // The backs stay backs: read from where they were stored, never as a name in the list folder.
+    EXPECT_EQ(settings.DeckFile(), "/home/anna/Karten/Buchstaben.lst");
+    EXPECT_EQ(settings.SpielFile(), appDir + "Listen/Tiere.lst");
+}
+
 TEST_F(SettingsTest, SaveWritesEightKeysInOrder) {
     SettingsValues values;
+    values.listDir = appDir + "Listen/";
     values.deckFile = appDir + "Listen/DeckImg.lst";
     values.spielFile = "/anderswo/Buchstaben.lst";
     SaveSettings(appDir, values);
     EXPECT_EQ(ReadIni(), "[Einstellungen]\r\n"
                          "DeckFile=DeckImg.lst\r\n"
-                         "SpielFile=Buchstaben.lst\r\n"
+                         "SpielFile=/anderswo/Buchstaben.lst\r\n"
                          "Deckblatt=0\r\n"
                          "Anzahl Karten=20\r\n"
                          "Anzahl Spieler=1\r\n"
@@ -143,8 +190,9 @@ TEST_F(SettingsTest, SaveKeepsOtherSectionsAndKeys) {
              "[Sonst]\nA=1\n");
     SettingsValues values;
     values.cardCount = 80;
-    values.deckFile = "a/DeckImg.lst";
-    values.spielFile = "b/Buchstaben.lst";
+    values.listDir = appDir + "Listen/";
+    values.deckFile = appDir + "Listen/DeckImg.lst";
+    values.spielFile = appDir + "Listen/Buchstaben.lst";
     SaveSettings(appDir, values);
     const QByteArray text = ReadIni();
     EXPECT_TRUE(text.startsWith("; Notiz\r\n[Fenster]\r\nLinks=5\r\n\r\n[Einstellungen]\r\n"
