@@ -1,5 +1,6 @@
 #include "RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,10 +41,17 @@ RegularFileBytes ReadRegularFile(const QString& path, qint64 maxBytes) {
     const std::unique_ptr<QFile> file = OpenRegularFile(path, maxBytes, problem);
     if (!file)
         return {{}, problem};
-    QByteArray bytes = file->read(maxBytes + 1);
-    if (file->error() != QFileDevice::NoError)
-        return {{}, FileProblem::Unreadable};
-    if (bytes.size() > maxBytes)
-        return {{}, FileProblem::TooLarge};
-    return {bytes, FileProblem::None};
+    // In steps: QIODevice::read(n) allocates n bytes before it reads.
+    constexpr qint64 Step = 1024 * 1024;
+    QByteArray bytes;
+    for (;;) {
+        const QByteArray part = file->read(std::min(Step, maxBytes + 1 - bytes.size()));
+        if (file->error() != QFileDevice::NoError)
+            return {{}, FileProblem::Unreadable};
+        if (part.isEmpty())
+            return {bytes, FileProblem::None};
+        bytes += part;
+        if (bytes.size() > maxBytes)
+            return {{}, FileProblem::TooLarge};
+    }
 }
