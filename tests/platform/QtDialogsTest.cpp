@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -110,6 +111,15 @@ TEST(QtDialogsTest, OpenDialogTakesAListWhoseExtensionDiffersInCase) {
         SCOPED_TRACE(c.typed);
         WhenDialogShows([&](QFileDialog& dialog) {
             dialog.selectFile(QString::fromUtf8(c.typed));
+            // Qt's own "not found" box would stop the test: it is noted and closed, and so is
+            // the dialog it leaves open.
+            QTimer::singleShot(0, [&dialog] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    ADD_FAILURE() << box->text().toStdString();
+                    box->reject();
+                    dialog.reject();
+                }
+            });
             QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
         });
         EXPECT_EQ(dialogs.OpenFile(request), dir.filePath(c.chosen));
