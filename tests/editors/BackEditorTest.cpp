@@ -130,6 +130,16 @@ TEST_F(BackEditorTest, AutoSaveWritesAnExistingDeckFileWithoutAnyDialog) {
     EXPECT_FALSE(editor->Changed);
 }
 
+TEST_F(BackEditorTest, AutoSaveWritesNothingWhenNothingChanged) {
+    WritePictureList(deckFile, Pictures(1));
+    const QByteArray before = Bytes(deckFile);
+    backs = Pictures(4);
+    editor->Changed = false;
+    editor->close();
+    EXPECT_EQ(Bytes(deckFile), before);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(BackEditorTest, AutoSaveWithAMissingDeckFileOpensTheSaveDialog) {
     backs = Pictures(2);
     editor->Changed = true;

@@ -3,7 +3,10 @@
 #include "EditorFixture.h"
 #include "Spiel_U.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QScreen>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -71,6 +74,16 @@ TEST_F(FaceEditorTest, AddedPicturesHaveALongSideOf200InTheOrderChosen) {
     EXPECT_EQ(faces[0].pixelColor(100, 75), QColor(255, 0, 0));
     EXPECT_EQ(faces[1].pixelColor(75, 100), QColor(0, 0, 255));
     EXPECT_EQ(editor->Grid->PB->height(), 215);
+
+    // The next picture dialog opens in the folder the last pictures came from.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("weiter"));
+    const QString elsewhere = Path("weiter/c.png");
+    ASSERT_TRUE(QFile::rename(PictureFile("c.png"), elsewhere));
+    Add({elsewhere});
+    Add({});
+    ASSERT_EQ(dialogs.fileRequests.size(), 3u);
+    EXPECT_EQ(dialogs.fileRequests[1].folder, dir.path());
+    EXPECT_EQ(dialogs.fileRequests[2].folder, Path("weiter"));
 }
 
 TEST_F(FaceEditorTest, ADamagedFileEndsAddingAndIsReported) {
@@ -178,6 +191,12 @@ TEST_F(FaceEditorTest, ShuffleReordersWithoutTouchingChanged) {
     for (const QImage& p : faces)
         after.push_back(p.pixel(0, 0));
     EXPECT_NE(after, before);
+    // What the screen shows is the new order, as a full paint draws it.
+    QApplication::processEvents();
+    const QImage shown =
+        editor->screen()->grabWindow(editor->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage painted = editor->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(shown == painted);
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, before);

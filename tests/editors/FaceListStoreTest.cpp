@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QProgressBar>
 #include <QtEndian>
 #include <memory>
 #include <sys/stat.h>
@@ -40,6 +41,9 @@ TEST_F(FaceListStoreTest, SavingToANewFileAsksNothing) {
     EXPECT_EQ(spielFile, target);
     EXPECT_FALSE(editor->Changed);
     EXPECT_EQ(faceUpRedraws, 1);
+    // The bar went up to the last picture written.
+    EXPECT_EQ(editor->ProgBar->maximum(), 3);
+    EXPECT_EQ(editor->ProgBar->value(), 3);
     PictureList back;
     ReadPictureList(target, back, NoRecordLimit);
     EXPECT_EQ(back.Count(), 3);

@@ -133,21 +133,36 @@ TEST(PictureGridTest, FramesLieInThreeColumnsAtAPitchOf205) {
 }
 
 TEST(PictureGridTest, ThumbnailPlacementTable) {
-    const QRect area(13, 13, 184, 184);
+    const QRect first(13, 13, 184, 184);
+    // Areas of other thumbnails, whose left and top differ.
+    const QRect second(218, 13, 184, 184);
+    const QRect fourth(13, 218, 184, 184);
     struct Case {
+        QRect area;
         QSize picture;
         QRect drawn;
     };
     const Case cases[] = {
-        {{200, 200}, {13, 13, 184, 184}}, {{200, 100}, {13, 59, 184, 92}},
-        {{100, 200}, {59, 13, 92, 184}},  {{300, 200}, {13, 43, 184, 123}},
-        {{368, 5}, {13, 104, 184, 2}},    {{5, 368}, {104, 13, 2, 184}},
-        {{185, 10}, {13, 100, 184, 10}},  {{184, 184}, {13, 13, 184, 184}},
-        {{100, 50}, {55, 80, 100, 50}}, // small pictures stay at natural size, centred
+        {first, {200, 200}, {13, 13, 184, 184}},
+        {first, {200, 100}, {13, 59, 184, 92}},
+        {first, {100, 200}, {59, 13, 92, 184}},
+        {first, {300, 200}, {13, 43, 184, 123}},
+        {first, {368, 5}, {13, 104, 184, 2}},
+        {first, {5, 368}, {104, 13, 2, 184}},
+        {first, {185, 10}, {13, 100, 184, 10}},
+        {first, {184, 184}, {13, 13, 184, 184}},
+        {first, {100, 50}, {55, 80, 100, 50}}, // small pictures stay at natural size, centred
+        {second, {100, 200}, {264, 13, 92, 184}},
+        {second, {300, 200}, {218, 43, 184, 123}},
+        {second, {100, 50}, {260, 80, 100, 50}},
+        {fourth, {100, 200}, {59, 218, 92, 184}},
+        {fourth, {200, 100}, {13, 264, 184, 92}},
+        {fourth, {50, 100}, {80, 260, 50, 100}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.picture.width() << " x " << c.picture.height());
-        EXPECT_EQ(PictureGrid::DestinationRect(area, c.picture), c.drawn);
+        SCOPED_TRACE(testing::Message() << "area " << c.area.x() << ", " << c.area.y() << ": "
+                                        << c.picture.width() << " x " << c.picture.height());
+        EXPECT_EQ(PictureGrid::DestinationRect(c.area, c.picture), c.drawn);
     }
 }
 

@@ -148,13 +148,18 @@ TEST_F(ProgramPathsTest, UnsetEmptyOrRelativeXdgVariablesFallBackToHome) {
 
 TEST_F(ProgramPathsTest, FirstStartMakesTheFoldersAndCopiesTheDefaultLists) {
     ASSERT_FALSE(QFileInfo::exists(root.path() + "/config"));
+    // Installed files are read-only (0444); root, who runs the tests, may write them anyway, so
+    // the copy's permission bits are checked, not isWritable().
+    ASSERT_TRUE(QFile::setPermissions(dataDir + "Listen/Buchstaben.lst",
+                                      QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::ReadOther));
     const ProgramPaths paths = PrepareProgramPaths(appDir);
     ASSERT_FALSE(paths.portable);
     EXPECT_TRUE(QFileInfo(paths.settingsDir).isDir());
     EXPECT_EQ(ReadAll(userLists + "DeckImg.lst"), "default backs");
     EXPECT_EQ(ReadAll(userLists + "Buchstaben.lst"), "default faces");
     // The user may change the copies, also when the installed files are read-only.
-    EXPECT_TRUE(QFileInfo(userLists + "Buchstaben.lst").isWritable());
+    EXPECT_TRUE(QFile::permissions(userLists + "Buchstaben.lst") & QFileDevice::WriteOwner);
     // The settings file is written at the first close, not made here.
     EXPECT_FALSE(QFileInfo::exists(paths.settingsDir + "Gemino.ini"));
 }
