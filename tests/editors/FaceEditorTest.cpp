@@ -179,6 +179,10 @@ TEST_F(FaceEditorTest, NewWithYesEmptiesTheListAlsoWhenSavingIsCancelled) {
 
 TEST_F(FaceEditorTest, ShuffleReordersWithoutTouchingChanged) {
     faces = Pictures(20);
+    // The screen shows the list before the shuffle.
+    editor->Grid->UpdateGridHeight();
+    editor->Grid->Repaint();
+    QApplication::processEvents();
     std::vector<QRgb> before;
     for (const QImage& p : faces)
         before.push_back(p.pixel(0, 0));
