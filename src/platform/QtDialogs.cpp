@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
@@ -104,10 +105,6 @@ void SetUp(QFileDialog& dialog, const FileRequest& request) {
     dialog.resize(720, 440);
 }
 
-} // namespace
-
-namespace {
-
 // Qt's open dialog refuses a name that does not exist before the program sees it. A name typed
 // without extension gets the default one in upper case (".LST"), while lists on disk mostly end
 // in ".lst": the file meant is taken instead.
@@ -117,13 +114,21 @@ public:
 
     void accept() override {
         const QStringList files = selectedFiles();
-        if (files.size() == 1) {
-            const QString meant = FileMeant(files.first());
-            if (meant != files.first())
-                selectFile(meant);
+        if (files.size() == 1 && !QFileInfo::exists(files.first())) {
+            meant_ = FileMeant(files.first());
+            if (meant_ != files.first()) {
+                QDialog::accept(); // past the dialog's own check, which knows only the typed name
+                return;
+            }
+            meant_.clear();
         }
         QFileDialog::accept();
     }
+
+    QString Chosen() const { return meant_.isEmpty() ? selectedFiles().value(0) : meant_; }
+
+private:
+    QString meant_;
 };
 
 } // namespace
@@ -133,9 +138,9 @@ std::optional<QString> QtDialogs::OpenFile(const FileRequest& request) {
     SetUp(dialog, request);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    if (ExecAndReturnFocus(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecAndReturnFocus(dialog) != QDialog::Accepted || dialog.Chosen().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().first();
+    return dialog.Chosen();
 }
 
 std::optional<QString> QtDialogs::SaveFile(const FileRequest& request) {

@@ -6,10 +6,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QScreen>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <memory>
 
@@ -197,8 +197,10 @@ TEST_F(FaceEditorTest, ShuffleReordersWithoutTouchingChanged) {
     EXPECT_NE(after, before);
     // What the screen shows is the new order, as a full paint draws it.
     QApplication::processEvents();
-    const QImage shown =
-        editor->screen()->grabWindow(editor->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = editor->screen()
+                             ->grabWindow(editor->winId())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
     const QImage painted = editor->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_TRUE(shown == painted);
     std::sort(before.begin(), before.end());

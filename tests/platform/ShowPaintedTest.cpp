@@ -2,8 +2,8 @@
 #include "ShowPainted.h"
 
 #include <QPainter>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
