@@ -23,10 +23,10 @@ QString Counted(int count, const char* one, const char* many) {
                       : QStringLiteral("%1 %2").arg(count).arg(QLatin1String(many));
 }
 
-QString TakeSize(QString value, PrintOptions& options) {
+QString TakeSize(const QString& value, PrintOptions& options) {
     bool ok = false;
     // Millimetres as Germans write them ("63,5") or as the C locale does ("63.5").
-    const double card = QLocale::c().toDouble(value.replace(u',', u'.'), &ok);
+    const double card = QLocale::c().toDouble(QString(value).replace(u',', u'.'), &ok);
     if (!ok || !(card >= SmallestCard && card <= LargestCard))
         return QStringLiteral("--size braucht eine Kantenlänge von %1 bis %2 mm, nicht \"%3\".")
             .arg(SmallestCard)
