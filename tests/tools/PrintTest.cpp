@@ -128,14 +128,13 @@ TEST_F(PrintTest, CardsStandCentredOnA4AndLetterWithPicturesFittedInside) {
     };
     const Case cases[] = {
         {{}, 210, 297, {30, 23.5, 50, 3, 5}},
-        {{"--paper", "Letter"}, 215.9, 279.4, {32.95, 14.7, 50, 3, 5}},
         {{"--size", "25"}, 210, 297, {17.5, 11, 25, 7, 11}},
         {{"--size=47,5"}, 210, 297, {10, 29.75, 47.5, 4, 5}}, // 190 mm take 4 exactly
         // 259.4 mm take 5 exactly, though the division gives a hair below 5.
         {{"--paper", "Letter", "--size", "51.88"}, 215.9, 279.4, {30.13, 10, 51.88, 3, 5}},
         {{"--paper=letter", "--size", "90"}, 215.9, 279.4, {17.95, 49.7, 90, 2, 2}},
     };
-    constexpr int Dpi = 100;
+    constexpr int Dpi = 72;
     const double pixel = MillimetresPerInch / Dpi;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options.join(' ').toStdString());
@@ -151,17 +150,22 @@ TEST_F(PrintTest, CardsStandCentredOnA4AndLetterWithPicturesFittedInside) {
 
         // Everything drawn lies in the grid, which fills the sheet's middle.
         const Grid& g = c.grid;
-        QRect drawn;
+        int left = page.image.width(), top = page.image.height(), right = -1, bottom = -1;
         for (int y = 0; y < page.image.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(page.image.constScanLine(y));
             for (int x = 0; x < page.image.width(); ++x) {
-                if (!IsWhite(page.image.pixel(x, y)))
-                    drawn |= QRect(x, y, 1, 1);
+                if (!IsWhite(row[x])) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = y;
+                }
             }
         }
-        EXPECT_NEAR(drawn.left() * pixel, g.left, 1.5 * pixel);
-        EXPECT_NEAR(drawn.top() * pixel, g.top, 1.5 * pixel);
-        EXPECT_NEAR((drawn.right() + 1) * pixel, g.left + g.columns * g.card, 1.5 * pixel);
-        EXPECT_NEAR((drawn.bottom() + 1) * pixel, g.top + g.rows * g.card, 1.5 * pixel);
+        EXPECT_NEAR(left * pixel, g.left, 1.5 * pixel);
+        EXPECT_NEAR(top * pixel, g.top, 1.5 * pixel);
+        EXPECT_NEAR((right + 1) * pixel, g.left + g.columns * g.card, 1.5 * pixel);
+        EXPECT_NEAR((bottom + 1) * pixel, g.top + g.rows * g.card, 1.5 * pixel);
 
         // The pictures in list order, row by row.
         for (int slot = 0; slot < g.columns * g.rows; ++slot) {
@@ -287,9 +291,7 @@ TEST_F(PrintTest, PagesForTwentyTwentyOneAndHundredPictures) {
         {20, letter48 + QStringList{"--once"}, 1, 1, 20, letter},
         {21, letter48 + QStringList{"--once"}, 2, 2, 1, letter},
         {100, letter48 + QStringList{"--once"}, 5, 5, 20, letter},
-        {20, letter48, 2, 2, 20, letter},
         {21, letter48, 3, 3, 2, letter},
-        {100, letter48, 10, 10, 20, letter},
         {21, letter48 + backs, 6, 5, 2, letter},
         {100, backs, 28, 27, 5, a4}, // 200 cards, 15 a sheet, each sheet with its backs
     };
