@@ -1,11 +1,11 @@
 // gemino-lst print on a 100-picture list at 50 mm, twice, with backs (28 A4 pages), run as the
 // program a user starts, against Qt's PDF writer alone drawing the same 200 cards without loss
 // and with its default JPEG coding. Wall time: the work happens in a child process.
-#include "JpegCodec.h"
+// "--write-lists FOLDER" only writes the two lists, for timing the command by hand.
 #include "PicListFile.h"
 #include "PictureList.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -16,8 +16,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -45,33 +44,34 @@ QImage MakePhoto(int width, int height, std::uint32_t seed) {
     return picture;
 }
 
-QTemporaryDir& Scratch() {
-    static QTemporaryDir folder;
-    return folder;
+// The list as the card-face editor stores 100 photos (200 x 150 pictures, JPEG at quality 85)
+// and a deck list of one back, written into folder.
+void WriteLists(const QString& folder) {
+    PictureList pictures;
+    for (int i = 0; i < ListCount; ++i)
+        pictures.Append(MakePhoto(200, 150, static_cast<std::uint32_t>(i)));
+    WritePictureList(QDir(folder).filePath(QStringLiteral("Fotos.lst")), pictures);
+    PictureList deck;
+    deck.Append(MakePhoto(200, 200, 1000));
+    WritePictureList(QDir(folder).filePath(QStringLiteral("Deck.lst")), deck);
 }
 
-// The list as the card-face editor stores 100 photos: 200 x 150 pictures, JPEG at quality 85.
-const QString& FaceList() {
-    static const QString path = [] {
-        PictureList pictures;
-        for (int i = 0; i < ListCount; ++i)
-            pictures.Append(MakePhoto(200, 150, static_cast<std::uint32_t>(i)));
-        const QString file = Scratch().filePath(QStringLiteral("Fotos.lst"));
-        WritePictureList(file, pictures);
-        return file;
-    }();
-    return path;
+// The lists, written once into a folder that lasts as long as the program.
+const QTemporaryDir& Lists() {
+    struct Written {
+        QTemporaryDir folder;
+        Written() { WriteLists(folder.path()); }
+    };
+    static const Written lists;
+    return lists.folder;
 }
 
-const QString& DeckList() {
-    static const QString path = [] {
-        PictureList pictures;
-        pictures.Append(MakePhoto(200, 200, 1000));
-        const QString file = Scratch().filePath(QStringLiteral("Deck.lst"));
-        WritePictureList(file, pictures);
-        return file;
-    }();
-    return path;
+QString FaceList() {
+    return Lists().filePath(QStringLiteral("Fotos.lst"));
+}
+
+QString DeckList() {
+    return Lists().filePath(QStringLiteral("Deck.lst"));
 }
 
 void Report(benchmark::State& state, const QString& pdf) {
@@ -80,7 +80,7 @@ void Report(benchmark::State& state, const QString& pdf) {
 }
 
 void BM_PrintCommand(benchmark::State& state) {
-    const QString pdf = Scratch().filePath(QStringLiteral("Karten.pdf"));
+    const QString pdf = Lists().filePath(QStringLiteral("Karten.pdf"));
     const QStringList arguments = {QStringLiteral("print"), QStringLiteral("--backs"), DeckList(),
                                    FaceList(), pdf};
     for (auto _ : state) {
@@ -103,7 +103,7 @@ void BM_QtPdfWriterAlone(benchmark::State& state) {
     PictureList deck;
     ReadPictureList(DeckList(), deck, NoRecordLimit);
     const bool lossless = state.range(0) == 1;
-    const QString pdf = Scratch().filePath(QStringLiteral("Qt.pdf"));
+    const QString pdf = Lists().filePath(QStringLiteral("Qt.pdf"));
     for (auto _ : state) {
         QPdfWriter writer(pdf);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, {}));
@@ -135,6 +135,11 @@ BENCHMARK(BM_QtPdfWriterAlone)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // Only the lists, for timing the command by hand.
+    if (argc == 3 && std::strcmp(argv[1], "--write-lists") == 0) {
+        WriteLists(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
