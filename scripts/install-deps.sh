@@ -13,6 +13,7 @@ packages=(
   # run and test
   qt6-translations-l10n fonts-liberation2 fonts-dejavu-core fonts-urw-base35
   libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
+  poppler-utils  # the print tests render gemino-lst's PDFs with pdftoppm
   # install checks and the Debian package
   desktop-file-utils appstream dpkg-dev file
 )

@@ -1,6 +1,7 @@
-// gemino-lst: makes, extends, lists and unpacks picture list files from the command line.
+// gemino-lst: makes, extends, lists, unpacks and prints picture list files from the command line.
 #include "GeminoLstCommands.h"
 #include "GeminoLstConsole.h"
+#include "GeminoLstPrint.h"
 #include "MetafileClient.h"
 
 #include <QDir>
@@ -24,12 +25,15 @@ const char* const Help =
     "  gemino-lst create [--backs] LISTE DATEI|ORDNER...\n"
     "  gemino-lst add [--backs] LISTE DATEI|ORDNER...\n"
     "  gemino-lst extract LISTE ORDNER\n"
+    "  gemino-lst print [--size MM] [--paper A4|Letter] [--once] [--backs DECKLISTE[:N]]\n"
+    "                   LISTE AUSGABE.pdf\n"
     "\n"
     "Befehle:\n"
     "  info     zeigt die Anzahl der Bilder und je Bild seine Bytes und seine Größe\n"
     "  create   legt die Liste aus den Bildern an (eine vorhandene Datei wird ersetzt)\n"
     "  add      hängt die Bilder an eine vorhandene Liste an\n"
     "  extract  schreibt die JPEG-Daten jedes Bildes unverändert als 001.jpg, 002.jpg, ...\n"
+    "  print    legt die Bilder als Karten zum Ausschneiden in eine PDF-Datei\n"
     "\n"
     "Ein Ordner gibt seine Bilddateien (.bmp .ico .png .gif .webp .tif .tiff .svg .jpg\n"
     ".jpeg .emf .wmf) in der Reihenfolge der Namen, \"Bild 2\" vor \"Bild 10\";\n"
@@ -42,12 +46,22 @@ const char* const Help =
     "  --jobs N    N Threads zum Dekodieren (ohne: so viele wie Prozessorkerne)\n"
     "  --help      diese Hilfe\n"
     "\n"
-    "create und add ändern bei einem Fehler nichts. Rückgabewert: 0 bei Erfolg,\n"
+    "Optionen für print (nach dem Befehl):\n"
+    "  --size MM   Kantenlänge einer Karte, 25 bis 90 mm (ohne: 50)\n"
+    "  --paper P   A4 oder Letter, hochkant (ohne: A4); 10 mm Rand\n"
+    "  --once      jedes Bild einmal (ohne: zweimal, als Paar)\n"
+    "  --backs DECKLISTE[:N]\n"
+    "              nach jedem Blatt Vorderseiten ein Blatt Rückseiten mit Bild N der\n"
+    "              Deckliste (ohne N: dem ersten), gespiegelt für den beidseitigen Druck\n"
+    "              über die lange Kante\n"
+    "\n"
+    "create, add und print ändern bei einem Fehler nichts. Rückgabewert: 0 bei Erfolg,\n"
     "1 bei einem Fehler beim Lesen oder Schreiben, 2 bei einem falschen Aufruf.\n";
 
 struct CommandLine {
     QString command;
     LstRequest request;
+    PrintOptions print;
     bool help = false;
 };
 
@@ -72,12 +86,16 @@ CommandLine Parse(const QStringList& arguments) {
     bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
+        const bool printing = !positional.isEmpty() && positional.front() == QLatin1String("print");
         if (optionsEnded || !argument.startsWith(u'-') || argument == QLatin1String("-")) {
             positional.append(argument);
         } else if (argument == QLatin1String("--")) {
             optionsEnded = true;
         } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
             line.help = true;
+        } else if (printing && IsPrintOption(argument)) {
+            if (const QString error = TakePrintOption(arguments, i, line.print); !error.isEmpty())
+                throw UsageError{error};
         } else if (argument == QLatin1String("--backs")) {
             backs = true;
         } else if (argument == QLatin1String("--jobs") || argument == QLatin1String("-j")) {
@@ -104,7 +122,8 @@ CommandLine Parse(const QStringList& arguments) {
     constexpr Shape Shapes[] = {{"info", 1, 1, false},
                                 {"create", 2, -1, true},
                                 {"add", 2, -1, true},
-                                {"extract", 2, 2, false}};
+                                {"extract", 2, 2, false},
+                                {"print", 2, 2, false}};
     const Shape* shape = nullptr;
     for (const Shape& s : Shapes) {
         if (line.command == QLatin1String(s.command))
@@ -172,5 +191,7 @@ int main(int argc, char** argv) {
         return RunCreate(request);
     if (line->command == QLatin1String("add"))
         return RunAdd(request);
+    if (line->command == QLatin1String("print"))
+        return RunPrint(request, line->print);
     return RunExtract(request);
 }
