@@ -9,7 +9,8 @@
 
 // The decoding of one item. It runs on a worker thread, so it may only use what is safe there:
 // its own copies of QString and QByteArray values, MakeListPicture, the JPEG codec. Never a
-// widget, a list or a QFile of the caller.
+// widget, a list or a QFile of the caller. A job must end by itself: MakeListPicture never waits
+// on a file that cannot end (a FIFO, a device), since the run waits for every job it started.
 using DecodeJob = std::function<QImage()>;
 
 // What the calling thread does for each item, always in item order.

@@ -6,6 +6,7 @@
 #include "JpegCodec.h"
 #include "ListPicture.h"
 #include "PictureErrors.h"
+#include "PictureFile.h"
 #include "PicturePixels.h"
 
 #include <QByteArray>
@@ -70,10 +71,6 @@ JpegFile JpegFileOf(const QString& path, QByteArray bytes) {
     return file;
 }
 
-JpegFile ReadJpegFile(const QString& path) {
-    return JpegFileOf(path, ReadPictureBytes(path));
-}
-
 // The picture's own pixels in the decode at eighths/8: libjpeg-turbo rounds each side up, and
 // its last row and column then stand for only part of one (the rest is the block padding). Up
 // to half a row of picture they are left out, so that the reduction neither stretches the
@@ -105,7 +102,7 @@ int JpegEighthsFor(QSize stored, QSize target) {
 }
 
 QImage LoadJpegPicture(const QString& path) {
-    const JpegFile file = ReadJpegFile(path);
+    const JpegFile file = JpegFileOf(path, ReadPictureFile(path));
     try {
         const QImage picture = DecodeJpeg(file.bytes.constData(), std::size_t(file.bytes.size()));
         return Upright(picture, file.header.orientation);
@@ -115,7 +112,7 @@ QImage LoadJpegPicture(const QString& path) {
 }
 
 QImage MakeJpegListPicture(const QString& path, bool halfSize) {
-    return MakeJpegListPictureFromData(path, ReadPictureBytes(path), halfSize);
+    return MakeJpegListPictureFromData(path, ReadPictureFile(path), halfSize);
 }
 
 QImage MakeJpegListPictureFromData(const QString& path, const QByteArray& bytes, bool halfSize) {

@@ -4,11 +4,10 @@
 #include "JpegPicture.h"
 #include "MetafileClient.h"
 #include "PictureErrors.h"
+#include "PictureFile.h"
 #include "PicturePixels.h"
 #include "QtPicture.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -51,9 +50,9 @@ const Format& FormatOf(const QString& path) {
 }
 
 QImage LoadMetafile(const QString& path) {
-    // The helper reports its own failures; a file we cannot even open is said as for the others.
-    if (QFile file(path); !file.open(QIODevice::ReadOnly))
-        ThrowCannotOpen(path);
+    // The helper reports its own failures and runs under a time limit; what no picture file can
+    // be is refused here as for the others.
+    CheckPictureFile(path);
     const QImage picture = RenderMetafile(path);
     if (picture.isNull())
         ThrowDamaged(path, QStringLiteral("Metadatei"));
@@ -131,11 +130,7 @@ QImage MakeListPictureFromData(const QString& name, const QByteArray& data, Pict
     case Decoder::Qt:
         break;
     }
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    return ToListPicture(name,
-                         ReadQtPicture(buffer, name, format.qtFormat, PictureUse::ListPicture));
+    return ToListPicture(name, ReadQtPicture(data, name, format.qtFormat, PictureUse::ListPicture));
 }
 
 QImage LoadPictureFile(const QString& path) {

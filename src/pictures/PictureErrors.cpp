@@ -5,7 +5,6 @@
 #include "JpegCodec.h"
 
 #include <QDir>
-#include <QFile>
 #include <cstdint>
 
 QString ShownPath(const QString& path) {
@@ -16,6 +15,27 @@ void ThrowCannotOpen(const QString& path) {
     throw EFOpenError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.")
                           .arg(ShownPath(path))
                           .toStdString());
+}
+
+void ThrowNotAFile(const QString& path) {
+    throw EFOpenError(
+        QStringLiteral("Die Datei %1 kann nicht geöffnet werden: Sie ist keine gewöhnliche Datei.")
+            .arg(ShownPath(path))
+            .toStdString());
+}
+
+void ThrowFileTooLarge(const QString& path, std::int64_t limit) {
+    throw EInvalidGraphic(
+        QStringLiteral("Die Datei %1 kann nicht geladen werden: Sie ist größer als %2 MiB.")
+            .arg(ShownPath(path))
+            .arg(limit / (1024 * 1024))
+            .toStdString());
+}
+
+void ThrowCannotRead(const QString& path) {
+    throw EReadError(QStringLiteral("Die Datei %1 kann nicht gelesen werden.")
+                         .arg(ShownPath(path))
+                         .toStdString());
 }
 
 void ThrowUnknownFormat(const QString& path) {
@@ -54,16 +74,4 @@ void CheckPictureSize(const QString& path, QSize size) {
                                   .arg(size.width())
                                   .arg(size.height())
                                   .toStdString());
-}
-
-QByteArray ReadPictureBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        ThrowCannotOpen(path);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EReadError(QStringLiteral("Die Datei %1 kann nicht gelesen werden.")
-                             .arg(ShownPath(path))
-                             .toStdString());
-    return bytes;
 }

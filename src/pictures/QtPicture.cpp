@@ -4,8 +4,9 @@
 #include "JpegCodec.h"
 #include "ListPicture.h"
 #include "PictureErrors.h"
+#include "PictureFile.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImageReader>
 
 namespace {
@@ -31,14 +32,14 @@ void JumpToLargestIcon(QImageReader& reader) {
 } // namespace
 
 QImage ReadQtPicture(const QString& path, const QByteArray& format, PictureUse use) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        ThrowCannotOpen(path);
-    return ReadQtPicture(file, path, format, use);
+    return ReadQtPicture(ReadPictureFile(path), path, format, use);
 }
 
-QImage ReadQtPicture(QIODevice& device, const QString& path, const QByteArray& format,
+QImage ReadQtPicture(const QByteArray& data, const QString& path, const QByteArray& format,
                      PictureUse use) {
+    QBuffer device;
+    device.setData(data);
+    device.open(QIODevice::ReadOnly);
     // QImageReader is reentrant: one per call, so several threads can load at once.
     QImageReader reader(&device, format);
     reader.setAutoDetectImageFormat(false); // the extension alone chooses the decoder

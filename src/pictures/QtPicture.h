@@ -2,18 +2,17 @@
 #pragma once
 
 #include <QByteArray>
-#include <QIODevice>
 #include <QImage>
 #include <QString>
 
 // What the picture is read for: a vector picture is drawn straight at the size it is needed in.
 enum class PictureUse { NaturalSize, ListPicture };
 
-// Reads the file with Qt's reader for the format ("bmp", "svg", ...), never guessing another
-// format from the content. The first frame of an animation; TIFF orientation applied. The
-// result may have transparency. Throws as MakeListPicture.
+// Reads the file (ReadPictureFile) with Qt's reader for the format ("bmp", "svg", ...), never
+// guessing another format from the content. The first frame of an animation; TIFF orientation
+// applied. The result may have transparency. Throws as MakeListPicture.
 QImage ReadQtPicture(const QString& path, const QByteArray& format, PictureUse use);
 
-// As above from a device open for reading; path only names the picture in messages.
-QImage ReadQtPicture(QIODevice& device, const QString& path, const QByteArray& format,
+// As above from the file's bytes; path only names the picture in messages.
+QImage ReadQtPicture(const QByteArray& data, const QString& path, const QByteArray& format,
                      PictureUse use);

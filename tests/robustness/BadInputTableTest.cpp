@@ -115,10 +115,11 @@ QString FileName(const QString& path) {
 
 struct Row {
     const char* name;
-    QString file;     // written into a fresh folder; "" for none
-    QByteArray bytes; // the file's content, or nothing to make it a folder of that name
-    Seen seen;        // what the user is shown
-    QString expected; // "<>" stands for the file's path
+    QString file;        // written into a fresh folder; "" for none
+    QByteArray bytes;    // the file's content, or nothing to make it a folder of that name
+    Seen seen;           // what the user is shown
+    QString expected;    // "<>" stands for the file's path
+    qint64 sparseTo = 0; // when set, the file is extended to this size without data
 };
 
 QByteArray Ini(const QByteArray& line) {
@@ -175,11 +176,13 @@ std::vector<Row> Rows() {
          "Die Metadatei <> kann nicht gelesen werden: die Datei hat keinen gültigen EMF-Kopf."},
         {"damaged WMF", "bild.wmf", QByteArray("\xD7\xCD\xC6\x9A\0\0", 6), PictureAdd(),
          "Die Metadatei <> kann nicht gelesen werden: die WMF-Datei endet zu früh."},
-        {"picture file that cannot be read",
+        {"sparse JPEG of 2 GiB", "bild.jpg", good, PictureAdd(),
+         "Die Datei <> kann nicht geladen werden: Sie ist größer als 256 MiB.", qint64{2} << 30},
+        {"picture file that is a folder",
          "bild.png",
          {},
          PictureAdd(),
-         "Die Datei <> kann nicht geöffnet werden."},
+         "Die Datei <> kann nicht geöffnet werden: Sie ist keine gewöhnliche Datei."},
         {"Deckblatt not a number", ini, Ini("Deckblatt=zwei"),
          Setting([](const SettingsReader& s) { return Number(s.DeckIndex()); }), "0"},
         {"Anzahl Karten out of range", ini, Ini("Anzahl Karten=-0x80000000"),
@@ -223,6 +226,9 @@ TEST(BadInputTableTest, EachDamagedFileIsToldInGermanAndTheProgramGoesOn) {
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             ASSERT_EQ(file.write(row.bytes), row.bytes.size());
+            if (row.sparseTo > 0) {
+                ASSERT_TRUE(file.resize(row.sparseTo));
+            }
         }
         QString expected = row.expected;
         expected.replace(QStringLiteral("<>"), QDir::toNativeSeparators(path));
