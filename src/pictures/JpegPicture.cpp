@@ -104,7 +104,8 @@ int JpegEighthsFor(QSize stored, QSize target) {
 QImage LoadJpegPicture(const QString& path) {
     const JpegFile file = JpegFileOf(path, ReadPictureFile(path));
     try {
-        const QImage picture = DecodeJpeg(file.bytes.constData(), std::size_t(file.bytes.size()));
+        const QImage picture = DecodeJpeg(file.bytes.constData(), std::size_t(file.bytes.size()), 1,
+                                          ShortJpeg::Refuse);
         return Upright(picture, file.header.orientation);
     } catch (const EJPEG& error) {
         ThrowJpegError(path, error);
@@ -131,8 +132,8 @@ QImage MakeJpegListPictureFromData(const QString& path, const QByteArray& bytes,
     const int eighths = JpegEighthsFor(stored, storedTarget);
     QImage decoded;
     try {
-        decoded =
-            DecodeJpegEighths(file.bytes.constData(), std::size_t(file.bytes.size()), eighths);
+        decoded = DecodeJpegEighths(file.bytes.constData(), std::size_t(file.bytes.size()), eighths,
+                                    ShortJpeg::Refuse);
     } catch (const EJPEG& error) {
         ThrowJpegError(path, error);
     }

@@ -15,8 +15,9 @@ int JpegEighthsFor(QSize stored, QSize target);
 // The picture at its natural size, turned upright by its EXIF orientation.
 QImage LoadJpegPicture(const QString& path);
 
-// The list picture of a JPEG file, upright. halfSize: the size rule starts from the picture
-// decoded at half size (each side halved, rounded up) instead of the full size.
+// The list picture of a JPEG file, upright. Data that ends early is an error. halfSize: the size
+// rule starts from the picture decoded at half size (each side halved, rounded up) instead of the
+// full size.
 QImage MakeJpegListPicture(const QString& path, bool halfSize);
 
 // As above from the file's bytes; name only names the picture in messages.

@@ -58,6 +58,13 @@ void ThrowNoReader(const QString& path, const QString& format) {
             .toStdString());
 }
 
+void ThrowEndsEarly(const QString& path, const QString& format) {
+    throw EInvalidGraphic(
+        QStringLiteral("Die Datei %1 kann nicht geladen werden: Die %2-Daten enden zu früh.")
+            .arg(ShownPath(path), format)
+            .toStdString());
+}
+
 void ThrowNoMemory(const QString& path) {
     throw EInvalidGraphic(
         QStringLiteral("Die Datei %1 kann nicht geladen werden: Der Speicher reicht nicht.")

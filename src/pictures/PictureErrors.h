@@ -30,6 +30,9 @@ QString ShownPath(const QString& path);
 // EInvalidGraphic: this program has no reader for the format installed.
 [[noreturn]] void ThrowNoReader(const QString& path, const QString& format);
 
+// EInvalidGraphic: the file ends before the picture its header declares (format as above).
+[[noreturn]] void ThrowEndsEarly(const QString& path, const QString& format);
+
 // EInvalidGraphic: the pixels of the picture could not be allocated.
 [[noreturn]] void ThrowNoMemory(const QString& path);
 

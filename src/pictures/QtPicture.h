@@ -10,7 +10,8 @@ enum class PictureUse { NaturalSize, ListPicture };
 
 // Reads the file (ReadPictureFile) with Qt's reader for the format ("bmp", "svg", ...), never
 // guessing another format from the content. The first frame of an animation; TIFF orientation
-// applied. The result may have transparency. Throws as MakeListPicture.
+// applied. The result may have transparency. Data that ends before the picture does is an error,
+// also where Qt's reader would fill the rest in. Throws as MakeListPicture.
 QImage ReadQtPicture(const QString& path, const QByteArray& format, PictureUse use);
 
 // As above from the file's bytes; path only names the picture in messages.

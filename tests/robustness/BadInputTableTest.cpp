@@ -7,6 +7,7 @@
 #include "ListFixtures.h"
 #include "ListPicture.h"
 #include "MetafileClient.h"
+#include "PictureFiles.h"
 #include "PictureList.h"
 #include "Settings.h"
 #include "StartupLoaders.h"
@@ -135,6 +136,14 @@ std::vector<Row> Rows() {
     const QByteArray bmp = Written(Gradient(12, 8), "bmp");
     const QByteArray png = Written(Gradient(12, 8), "png");
     const QByteArray ico = Written(Gradient(16, 16), "ico");
+    const QByteArray photoBmp = Written(Gradient(300, 200), "bmp"); // 180054 bytes
+    const QByteArray rleBmp = Rle8Bmp(300, 200, Qt::red, Qt::blue);
+    const QByteArray gif = SolidFramesGif(300, 200, {Qt::red});
+    const QByteArray photo = EncodeJpeg(Gradient(300, 200));
+    const QByteArray webp = Written(Gradient(300, 200), "webp");
+    const QByteArray tiff = Written(Gradient(300, 200), "tiff");
+    const QString endsEarly =
+        QStringLiteral("Die Datei <> kann nicht geladen werden: Die %1-Daten enden zu früh.");
     const QString ini = QStringLiteral("Gemino.ini");
     return {
         {"truncated list", "Spiel.lst", list.left(list.size() - 30), FaceListLoad(), damagedList},
@@ -176,6 +185,18 @@ std::vector<Row> Rows() {
          "Die Metadatei <> kann nicht gelesen werden: die Datei hat keinen gültigen EMF-Kopf."},
         {"damaged WMF", "bild.wmf", QByteArray("\xD7\xCD\xC6\x9A\0\0", 6), PictureAdd(),
          "Die Metadatei <> kann nicht gelesen werden: die WMF-Datei endet zu früh."},
+        {"BMP cut to 500 bytes", "bild.bmp", photoBmp.left(500), PictureAdd(),
+         endsEarly.arg("BMP")},
+        {"run-length BMP cut in half", "bild.bmp", rleBmp.left(rleBmp.size() / 2), PictureAdd(),
+         endsEarly.arg("BMP")},
+        {"GIF cut in half", "bild.gif", gif.left(gif.size() / 2), PictureAdd(),
+         endsEarly.arg("GIF")},
+        {"JPEG file cut to a third", "bild.jpg", photo.left(photo.size() / 3), PictureAdd(),
+         endsEarly.arg("JPEG")},
+        {"WebP cut in half", "bild.webp", webp.left(webp.size() / 2), PictureAdd(),
+         "Die Datei <> ist beschädigt oder kein WEBP-Bild."},
+        {"TIFF cut in half", "bild.tif", tiff.left(tiff.size() / 2), PictureAdd(),
+         "Die Datei <> ist beschädigt oder kein TIFF-Bild."},
         {"sparse JPEG of 2 GiB", "bild.jpg", good, PictureAdd(),
          "Die Datei <> kann nicht geladen werden: Sie ist größer als 256 MiB.", qint64{2} << 30},
         {"picture file that is a folder",
