@@ -26,8 +26,8 @@ struct DecodeSteps {
     std::function<void(int index, QImage picture)> deliver;
 };
 
-// Decoding threads used when no count is given: as many as cores, at least 2, at most 8 (each
-// may hold one camera photo decoded at full size, so more would cost memory, not time).
+// Decoding threads used when no count is given: as many as cores, at least 2, at most 8 (more
+// would cost memory, not time).
 int DefaultDecodeJobs();
 
 // Decodes items 0 .. count - 1 on jobs threads (jobs <= 0: DefaultDecodeJobs()): jobs - 1 worker
@@ -37,7 +37,10 @@ int DefaultDecodeJobs();
 // the items before it have been delivered, nothing after it is; the failure passes on as it was
 // thrown (same type and text); jobs already started are waited for and their results dropped. At
 // most 2 * jobs items are prepared but not yet delivered at any time, whatever the count. A throw
-// from before or deliver ends the run alike.
+// from before or deliver ends the run alike. The pictures MakeListPicture decodes share the
+// process's decode budget (PictureDecodeBudget) with every other decoding thread: a job whose
+// picture does not fit waits for room, so the memory of the pictures in flight does not grow
+// with jobs; the calling thread holds no reservation while it waits, so this never deadlocks.
 void RunDecodePipeline(int count, const DecodeSteps& steps, int jobs = 0);
 
 // The job that makes the list picture of the file under the rules.

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QTransform>
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -71,6 +72,11 @@ JpegFile JpegFileOf(const QString& path, QByteArray bytes) {
     return file;
 }
 
+// The bytes of a decode of that size into 32-bit pixels.
+std::uint64_t PixelBytes(QSize size) {
+    return std::uint64_t(std::max(size.width(), 0)) * std::uint64_t(std::max(size.height(), 0)) * 4;
+}
+
 // The picture's own pixels in the decode at eighths/8: libjpeg-turbo rounds each side up, and
 // its last row and column then stand for only part of one (the rest is the block padding). Up
 // to half a row of picture they are left out, so that the reduction neither stretches the
@@ -101,8 +107,9 @@ int JpegEighthsFor(QSize stored, QSize target) {
     return 8;
 }
 
-QImage LoadJpegPicture(const QString& path) {
+QImage LoadJpegPicture(const QString& path, DecodeBudget::Reservation& held) {
     const JpegFile file = JpegFileOf(path, ReadPictureFile(path));
+    held = PictureDecodeBudget().Reserve(PixelBytes(QSize(file.header.width, file.header.height)));
     try {
         const QImage picture = DecodeJpeg(file.bytes.constData(), std::size_t(file.bytes.size()), 1,
                                           ShortJpeg::Refuse);
@@ -130,6 +137,9 @@ QImage MakeJpegListPictureFromData(const QString& path, const QByteArray& bytes,
     // the smallest scale that still covers the target leaves one short area-averaging step.
     // Turning the picture upright last moves only the list picture's pixels.
     const int eighths = JpegEighthsFor(stored, storedTarget);
+    // Held until the decoded picture below is gone: declared before it.
+    const DecodeBudget::Reservation held =
+        PictureDecodeBudget().Reserve(PixelBytes(JpegScaledSize(stored, eighths)));
     QImage decoded;
     try {
         decoded = DecodeJpegEighths(file.bytes.constData(), std::size_t(file.bytes.size()), eighths,

@@ -116,7 +116,8 @@ QImage MakeListPicture(const QString& path, PictureRules rules) {
     case Decoder::Qt:
         break;
     }
-    return ToListPicture(path, ReadQtPicture(path, format.qtFormat, PictureUse::ListPicture));
+    DecodeBudget::Reservation held; // until the full-size picture is gone
+    return ToListPicture(path, ReadQtPicture(path, format.qtFormat, PictureUse::ListPicture, held));
 }
 
 QImage MakeListPictureFromData(const QString& name, const QByteArray& data, PictureRules rules) {
@@ -130,18 +131,21 @@ QImage MakeListPictureFromData(const QString& name, const QByteArray& data, Pict
     case Decoder::Qt:
         break;
     }
-    return ToListPicture(name, ReadQtPicture(data, name, format.qtFormat, PictureUse::ListPicture));
+    DecodeBudget::Reservation held; // until the full-size picture is gone
+    return ToListPicture(name,
+                         ReadQtPicture(data, name, format.qtFormat, PictureUse::ListPicture, held));
 }
 
 QImage LoadPictureFile(const QString& path) {
     const Format& format = FormatOf(path);
+    DecodeBudget::Reservation held; // until the picture on white replaces the one read
     switch (format.decoder) {
     case Decoder::Jpeg:
-        return LoadJpegPicture(path);
+        return LoadJpegPicture(path, held);
     case Decoder::Metafile:
         return Finished(path, LoadMetafile(path));
     case Decoder::Qt:
         break;
     }
-    return Finished(path, ReadQtPicture(path, format.qtFormat, PictureUse::NaturalSize));
+    return Finished(path, ReadQtPicture(path, format.qtFormat, PictureUse::NaturalSize, held));
 }

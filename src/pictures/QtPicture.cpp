@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <cstdint>
 
 namespace {
 
@@ -65,14 +66,23 @@ void JumpToLargestIcon(QImageReader& reader) {
     reader.jumpToImage(largest);
 }
 
+// The bytes of the picture's 32-bit pixels; a reader that does not tell its size beforehand
+// may take as much as Qt lets it.
+std::uint64_t PixelBytes(QSize size) {
+    if (!size.isValid())
+        return MaxDecodedBytes;
+    return std::uint64_t(size.width()) * std::uint64_t(size.height()) * 4;
+}
+
 } // namespace
 
-QImage ReadQtPicture(const QString& path, const QByteArray& format, PictureUse use) {
-    return ReadQtPicture(ReadPictureFile(path), path, format, use);
+QImage ReadQtPicture(const QString& path, const QByteArray& format, PictureUse use,
+                     DecodeBudget::Reservation& held) {
+    return ReadQtPicture(ReadPictureFile(path), path, format, use, held);
 }
 
 QImage ReadQtPicture(const QByteArray& data, const QString& path, const QByteArray& format,
-                     PictureUse use) {
+                     PictureUse use, DecodeBudget::Reservation& held) {
     WatchedBytes device(data);
     // QImageReader is reentrant: one per call, so several threads can load at once.
     QImageReader reader(&device, format);
@@ -87,8 +97,12 @@ QImage ReadQtPicture(const QByteArray& data, const QString& path, const QByteArr
     if (natural.isValid())
         CheckPictureSize(path, natural);
     const QString name = QString::fromLatin1(format).toUpper();
-    if (use == PictureUse::ListPicture && format == "svg" && natural.isValid())
-        reader.setScaledSize(ListPictureSize(natural)); // sharper than scaling drawn pixels
+    QSize decoded = natural;
+    if (use == PictureUse::ListPicture && format == "svg" && natural.isValid()) {
+        decoded = ListPictureSize(natural);
+        reader.setScaledSize(decoded); // sharper than scaling drawn pixels
+    }
+    held = PictureDecodeBudget().Reserve(PixelBytes(decoded));
 
     // Finding the size may read to the end (GIF counts its frames); only the picture's own
     // reads tell whether its data was all there.
