@@ -83,6 +83,10 @@ int DecodeBudget::Waiting() const {
     return waiting_;
 }
 
+std::uint64_t PixelBytes(QSize size) {
+    return std::uint64_t(std::max(size.width(), 0)) * std::uint64_t(std::max(size.height(), 0)) * 4;
+}
+
 DecodeBudget& PictureDecodeBudget() {
     static DecodeBudget budget(MaxDecodedBytes);
     return budget;

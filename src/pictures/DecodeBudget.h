@@ -1,6 +1,7 @@
 // One memory budget for the pictures being decoded at once, shared by every decoding thread.
 #pragma once
 
+#include <QSize>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -63,6 +64,9 @@ private:
     std::uint64_t nextTicket_ = 0;
     std::uint64_t serving_ = 0;
 };
+
+// The bytes a picture of that size takes as 32-bit pixels: what its decode reserves.
+std::uint64_t PixelBytes(QSize size);
 
 // The budget of this process's picture decodes: the largest picture we decode (MaxDecodedBytes)
 // fits alone, smaller ones side by side, and the pictures in flight never take more whatever

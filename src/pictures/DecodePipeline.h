@@ -26,8 +26,8 @@ struct DecodeSteps {
     std::function<void(int index, QImage picture)> deliver;
 };
 
-// Decoding threads used when no count is given: as many as cores, at least 2, at most 8 (more
-// would cost memory, not time).
+// Decoding threads used when no count is given: as many as cores, at least 2, at most 8 (each
+// may hold one camera photo decoded at full size, so more would cost memory, not time).
 int DefaultDecodeJobs();
 
 // Decodes items 0 .. count - 1 on jobs threads (jobs <= 0: DefaultDecodeJobs()): jobs - 1 worker

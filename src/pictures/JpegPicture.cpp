@@ -12,7 +12,6 @@
 #include <QByteArray>
 #include <QTransform>
 #include <algorithm>
-#include <cstdint>
 #include <utility>
 
 namespace {
@@ -70,11 +69,6 @@ JpegFile JpegFileOf(const QString& path, QByteArray bytes) {
     }
     CheckPictureSize(path, QSize(file.header.width, file.header.height));
     return file;
-}
-
-// The bytes of a decode of that size into 32-bit pixels.
-std::uint64_t PixelBytes(QSize size) {
-    return std::uint64_t(std::max(size.width(), 0)) * std::uint64_t(std::max(size.height(), 0)) * 4;
 }
 
 // The picture's own pixels in the decode at eighths/8: libjpeg-turbo rounds each side up, and

@@ -1,6 +1,7 @@
 // The load errors of picture files, each a German text that names the file.
 #include "PictureErrors.h"
 
+#include "DecodeBudget.h"
 #include "Errors.h"
 #include "JpegCodec.h"
 
@@ -73,9 +74,7 @@ void ThrowNoMemory(const QString& path) {
 }
 
 void CheckPictureSize(const QString& path, QSize size) {
-    const std::uint64_t bytes =
-        std::uint64_t(qMax(size.width(), 0)) * std::uint64_t(qMax(size.height(), 0)) * 4;
-    if (bytes > MaxDecodedBytes)
+    if (PixelBytes(size) > MaxDecodedBytes)
         throw EInvalidGraphic(QStringLiteral("Das Bild %1 ist mit %2 × %3 Pixeln zu groß.")
                                   .arg(ShownPath(path))
                                   .arg(size.width())

@@ -2,7 +2,6 @@
 // that a FIFO or a device never blocks and read from that same descriptor.
 #include "PictureFile.h"
 
-#include "Errors.h"
 #include "PictureErrors.h"
 
 #include <QFile>
@@ -23,7 +22,7 @@ constexpr std::int64_t Chunk = 64 * 1024;
 class OpenFile {
 public:
     // O_NONBLOCK: opening a FIFO without a writer returns at once instead of waiting for one;
-    // on the regular file that is all we read it changes nothing.
+    // on a regular file, the only kind read, it changes nothing.
     explicit OpenFile(const QString& path) : path_(path) {
         const QByteArray native = QFile::encodeName(path);
         do

@@ -8,7 +8,6 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <cstdint>
 
 namespace {
 
@@ -66,14 +65,6 @@ void JumpToLargestIcon(QImageReader& reader) {
     reader.jumpToImage(largest);
 }
 
-// The bytes of the picture's 32-bit pixels; a reader that does not tell its size beforehand
-// may take as much as Qt lets it.
-std::uint64_t PixelBytes(QSize size) {
-    if (!size.isValid())
-        return MaxDecodedBytes;
-    return std::uint64_t(size.width()) * std::uint64_t(size.height()) * 4;
-}
-
 } // namespace
 
 QImage ReadQtPicture(const QString& path, const QByteArray& format, PictureUse use,
@@ -102,7 +93,8 @@ QImage ReadQtPicture(const QByteArray& data, const QString& path, const QByteArr
         decoded = ListPictureSize(natural);
         reader.setScaledSize(decoded); // sharper than scaling drawn pixels
     }
-    held = PictureDecodeBudget().Reserve(PixelBytes(decoded));
+    // A reader that does not tell its size beforehand may take as much as Qt lets it.
+    held = PictureDecodeBudget().Reserve(decoded.isValid() ? PixelBytes(decoded) : MaxDecodedBytes);
 
     // Finding the size may read to the end (GIF counts its frames); only the picture's own
     // reads tell whether its data was all there.
