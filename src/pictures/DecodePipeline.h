@@ -40,7 +40,9 @@ int DefaultDecodeJobs();
 // from before or deliver ends the run alike. The pictures MakeListPicture decodes share the
 // process's decode budget (PictureDecodeBudget) with every other decoding thread: a job whose
 // picture does not fit waits for room, so the memory of the pictures in flight does not grow
-// with jobs; the calling thread holds no reservation while it waits, so this never deadlocks.
+// with jobs. No thread waits for room while it holds a reservation (the calling thread neither,
+// when it runs jobs), so this never deadlocks. The records of a list file are decoded outside
+// the budget: the list's own decoded-size budget bounds them.
 void RunDecodePipeline(int count, const DecodeSteps& steps, int jobs = 0);
 
 // The job that makes the list picture of the file under the rules.

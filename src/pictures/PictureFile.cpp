@@ -23,7 +23,7 @@ class OpenFile {
 public:
     // O_NONBLOCK: opening a FIFO without a writer returns at once instead of waiting for one;
     // on a regular file, the only kind read, it changes nothing.
-    explicit OpenFile(const QString& path) : path_(path) {
+    OpenFile(const QString& path, std::int64_t limit) : path_(path), limit_(limit) {
         const QByteArray native = QFile::encodeName(path);
         do
             fd_ = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -37,9 +37,9 @@ public:
             Close();
             ThrowNotAFile(path);
         }
-        if (status.st_size > MaxPictureFileBytes) {
+        if (status.st_size > limit) {
             Close();
-            ThrowFileTooLarge(path, MaxPictureFileBytes);
+            ThrowFileTooLarge(path, limit);
         }
         size_ = status.st_size;
     }
@@ -47,15 +47,15 @@ public:
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
 
-    // Everything the descriptor gives, at most MaxPictureFileBytes: the size fstat said is
-    // only where to start, since a file may give more than it said.
+    // Everything the descriptor gives, at most the limit: the size fstat said is only where to
+    // start, since a file may give more than it said.
     QByteArray ReadAll() {
         // Room for one byte more than the file says, so that its end is seen in the first pass.
         QByteArray bytes((size_ / Chunk + 1) * Chunk, Qt::Uninitialized);
         std::int64_t have = 0;
         for (;;) {
             if (have == bytes.size())
-                bytes.resize(std::min(2 * have, MaxPictureFileBytes + Chunk));
+                bytes.resize(std::min(2 * have, (limit_ / Chunk + 1) * Chunk));
             const ssize_t got =
                 ::read(fd_, bytes.data() + have, static_cast<size_t>(bytes.size() - have));
             if (got < 0 && errno == EINTR)
@@ -65,8 +65,8 @@ public:
             if (got == 0)
                 break;
             have += got;
-            if (have > MaxPictureFileBytes)
-                ThrowFileTooLarge(path_, MaxPictureFileBytes);
+            if (have > limit_)
+                ThrowFileTooLarge(path_, limit_);
         }
         bytes.resize(have);
         return bytes;
@@ -80,16 +80,17 @@ private:
     }
 
     QString path_;
+    std::int64_t limit_;
     int fd_ = -1;
     std::int64_t size_ = 0;
 };
 
 } // namespace
 
-QByteArray ReadPictureFile(const QString& path) {
-    return OpenFile(path).ReadAll();
+QByteArray ReadPictureFile(const QString& path, std::int64_t limit) {
+    return OpenFile(path, limit).ReadAll();
 }
 
 void CheckPictureFile(const QString& path) {
-    OpenFile file(path);
+    OpenFile file(path, MaxPictureFileBytes);
 }

@@ -11,10 +11,10 @@
 inline constexpr std::int64_t MaxPictureFileBytes = std::int64_t{256} * 1024 * 1024;
 
 // The whole file. The path is opened once (following links) without blocking; anything but a
-// regular file is an EFOpenError, as is a file that cannot be opened; a file larger than
-// MaxPictureFileBytes (by its size or, for a file that says size 0 as in /proc, by what it
-// gives) is an EInvalidGraphic; a failing read is an EReadError. Each text names the file.
-QByteArray ReadPictureFile(const QString& path);
+// regular file is an EFOpenError, as is a file that cannot be opened; a file larger than the
+// limit in bytes (by its size or, for a file that says size 0 as in /proc, by what it gives) is
+// an EInvalidGraphic; a failing read is an EReadError. Each text names the file.
+QByteArray ReadPictureFile(const QString& path, std::int64_t limit = MaxPictureFileBytes);
 
 // The checks of ReadPictureFile without reading, for a file another program reads.
 void CheckPictureFile(const QString& path);

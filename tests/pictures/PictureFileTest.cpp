@@ -153,8 +153,6 @@ TEST_F(PictureFileTest, WhatIsNoRegularFileOrTooLargeIsRefusedAtOnce) {
         {"folder", Path("Ordner.jpg"), NotAFile},
         {"one byte over the bound", Sparse("Riesig.jpg", MaxPictureFileBytes + 1), TooLarge},
         {"2 GiB", Sparse("Riesig.gif", qint64{2} << 30), TooLarge},
-        // Says it has 0 bytes and gives gigabytes: the read is bounded too.
-        {"endless file in /proc", Link("Seiten.png", "/proc/self/pagemap"), TooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,6 +170,42 @@ TEST_F(PictureFileTest, WhatIsNoRegularFileOrTooLargeIsRefusedAtOnce) {
     const QString link = Link("Verweis.png", png);
     EXPECT_EQ(Loaded([&] { return MakeListPicture(link, PictureRules::Faces); }), "Bild 200 x 150");
     EXPECT_EQ(Loaded([&] { return LoadPictureFile(link); }), "Bild 40 x 30");
+}
+
+TEST_F(PictureFileTest, WhatAFileGivesIsReadUpToTheLimitWhateverSizeItSays) {
+    constexpr std::int64_t Limit = 1024 * 1024;
+    const QString tooLarge =
+        QStringLiteral("Die Datei <> kann nicht geladen werden: Sie ist größer als 1 MiB.");
+    struct Case {
+        const char* what;
+        QString path;
+        bool countBytes; // false where the size changes from read to read
+        QString says;    // how many bytes and how they begin, or the error
+    };
+    const Case cases[] = {
+        {"as large as the limit", Write("Genau.jpg", QByteArray(Limit, 'x')), true,
+         QStringLiteral("1048576 Bytes: xxxxx")},
+        {"one byte more", Write("Mehr.jpg", QByteArray(Limit + 1, 'x')), true, tooLarge},
+        // Files in /proc say they have 0 bytes: one gives a few hundred, another gigabytes.
+        {"small file in /proc", Link("Zustand.jpg", "/proc/self/status"), false,
+         QStringLiteral("Bytes: Name:")},
+        {"endless file in /proc", Link("Seiten.jpg", "/proc/self/pagemap"), true, tooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(InChild([&] {
+                      try {
+                          const QByteArray bytes = ReadPictureFile(c.path, Limit);
+                          const std::string start = bytes.left(5).toStdString();
+                          if (!c.countBytes)
+                              return "Bytes: " + start;
+                          return std::to_string(bytes.size()) + " Bytes: " + start;
+                      } catch (const EGeminoError& error) {
+                          return std::string(error.what());
+                      }
+                  }),
+                  Expected(c.says, c.path));
+    }
 }
 
 TEST_F(PictureFileTest, APipelineOfSeveralJobsEndsAtTheFirstFileThatIsNoPicture) {
