@@ -9,7 +9,8 @@
 
 // The decoding of one item. It runs on a worker thread, so it may only use what is safe there:
 // its own copies of QString and QByteArray values, MakeListPicture, the JPEG codec. Never a
-// widget, a list or a QFile of the caller.
+// widget, a list or a QFile of the caller. A job must end by itself: MakeListPicture never waits
+// on a file that cannot end (a FIFO, a device), since the run waits for every job it started.
 using DecodeJob = std::function<QImage()>;
 
 // What the calling thread does for each item, always in item order.
@@ -36,7 +37,12 @@ int DefaultDecodeJobs();
 // the items before it have been delivered, nothing after it is; the failure passes on as it was
 // thrown (same type and text); jobs already started are waited for and their results dropped. At
 // most 2 * jobs items are prepared but not yet delivered at any time, whatever the count. A throw
-// from before or deliver ends the run alike.
+// from before or deliver ends the run alike. The pictures MakeListPicture decodes share the
+// process's decode budget (PictureDecodeBudget) with every other decoding thread: a job whose
+// picture does not fit waits for room, so the memory of the pictures in flight does not grow
+// with jobs. No thread waits for room while it holds a reservation (the calling thread neither,
+// when it runs jobs), so this never deadlocks. The records of a list file are decoded outside
+// the budget: the list's own decoded-size budget bounds them.
 void RunDecodePipeline(int count, const DecodeSteps& steps, int jobs = 0);
 
 // The job that makes the list picture of the file under the rules.

@@ -6,6 +6,7 @@
 #include "JpegCodec.h"
 #include "ListPicture.h"
 #include "PictureErrors.h"
+#include "PictureFile.h"
 #include "PicturePixels.h"
 
 #include <QByteArray>
@@ -70,10 +71,6 @@ JpegFile JpegFileOf(const QString& path, QByteArray bytes) {
     return file;
 }
 
-JpegFile ReadJpegFile(const QString& path) {
-    return JpegFileOf(path, ReadPictureBytes(path));
-}
-
 // The picture's own pixels in the decode at eighths/8: libjpeg-turbo rounds each side up, and
 // its last row and column then stand for only part of one (the rest is the block padding). Up
 // to half a row of picture they are left out, so that the reduction neither stretches the
@@ -104,10 +101,12 @@ int JpegEighthsFor(QSize stored, QSize target) {
     return 8;
 }
 
-QImage LoadJpegPicture(const QString& path) {
-    const JpegFile file = ReadJpegFile(path);
+QImage LoadJpegPicture(const QString& path, DecodeBudget::Reservation& held) {
+    const JpegFile file = JpegFileOf(path, ReadPictureFile(path));
+    held = PictureDecodeBudget().Reserve(PixelBytes(QSize(file.header.width, file.header.height)));
     try {
-        const QImage picture = DecodeJpeg(file.bytes.constData(), std::size_t(file.bytes.size()));
+        const QImage picture = DecodeJpeg(file.bytes.constData(), std::size_t(file.bytes.size()), 1,
+                                          ShortJpeg::Refuse);
         return Upright(picture, file.header.orientation);
     } catch (const EJPEG& error) {
         ThrowJpegError(path, error);
@@ -115,7 +114,7 @@ QImage LoadJpegPicture(const QString& path) {
 }
 
 QImage MakeJpegListPicture(const QString& path, bool halfSize) {
-    return MakeJpegListPictureFromData(path, ReadPictureBytes(path), halfSize);
+    return MakeJpegListPictureFromData(path, ReadPictureFile(path), halfSize);
 }
 
 QImage MakeJpegListPictureFromData(const QString& path, const QByteArray& bytes, bool halfSize) {
@@ -132,10 +131,13 @@ QImage MakeJpegListPictureFromData(const QString& path, const QByteArray& bytes,
     // the smallest scale that still covers the target leaves one short area-averaging step.
     // Turning the picture upright last moves only the list picture's pixels.
     const int eighths = JpegEighthsFor(stored, storedTarget);
+    // Held until the decoded picture below is gone: declared before it.
+    const DecodeBudget::Reservation held =
+        PictureDecodeBudget().Reserve(PixelBytes(JpegScaledSize(stored, eighths)));
     QImage decoded;
     try {
-        decoded =
-            DecodeJpegEighths(file.bytes.constData(), std::size_t(file.bytes.size()), eighths);
+        decoded = DecodeJpegEighths(file.bytes.constData(), std::size_t(file.bytes.size()), eighths,
+                                    ShortJpeg::Refuse);
     } catch (const EJPEG& error) {
         ThrowJpegError(path, error);
     }

@@ -2,6 +2,8 @@
 // DCT scaling straight to little more than the size they need.
 #pragma once
 
+#include "DecodeBudget.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -12,11 +14,13 @@
 // half a row of the picture; 8 when even the full size is smaller.
 int JpegEighthsFor(QSize stored, QSize target);
 
-// The picture at its natural size, turned upright by its EXIF orientation.
-QImage LoadJpegPicture(const QString& path);
+// The picture at its natural size, turned upright by its EXIF orientation. Its pixels are
+// reserved from the decode budget into held, which the caller keeps while the picture lives.
+QImage LoadJpegPicture(const QString& path, DecodeBudget::Reservation& held);
 
-// The list picture of a JPEG file, upright. halfSize: the size rule starts from the picture
-// decoded at half size (each side halved, rounded up) instead of the full size.
+// The list picture of a JPEG file, upright. Data that ends early is an error. halfSize: the size
+// rule starts from the picture decoded at half size (each side halved, rounded up) instead of the
+// full size.
 QImage MakeJpegListPicture(const QString& path, bool halfSize);
 
 // As above from the file's bytes; name only names the picture in messages.

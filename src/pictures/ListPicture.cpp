@@ -4,11 +4,10 @@
 #include "JpegPicture.h"
 #include "MetafileClient.h"
 #include "PictureErrors.h"
+#include "PictureFile.h"
 #include "PicturePixels.h"
 #include "QtPicture.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -51,9 +50,9 @@ const Format& FormatOf(const QString& path) {
 }
 
 QImage LoadMetafile(const QString& path) {
-    // The helper reports its own failures; a file we cannot even open is said as for the others.
-    if (QFile file(path); !file.open(QIODevice::ReadOnly))
-        ThrowCannotOpen(path);
+    // The helper reports its own failures and runs under a time limit; what no picture file can
+    // be is refused here as for the others.
+    CheckPictureFile(path);
     const QImage picture = RenderMetafile(path);
     if (picture.isNull())
         ThrowDamaged(path, QStringLiteral("Metadatei"));
@@ -117,7 +116,8 @@ QImage MakeListPicture(const QString& path, PictureRules rules) {
     case Decoder::Qt:
         break;
     }
-    return ToListPicture(path, ReadQtPicture(path, format.qtFormat, PictureUse::ListPicture));
+    DecodeBudget::Reservation held; // until the full-size picture is gone
+    return ToListPicture(path, ReadQtPicture(path, format.qtFormat, PictureUse::ListPicture, held));
 }
 
 QImage MakeListPictureFromData(const QString& name, const QByteArray& data, PictureRules rules) {
@@ -131,22 +131,21 @@ QImage MakeListPictureFromData(const QString& name, const QByteArray& data, Pict
     case Decoder::Qt:
         break;
     }
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
+    DecodeBudget::Reservation held; // until the full-size picture is gone
     return ToListPicture(name,
-                         ReadQtPicture(buffer, name, format.qtFormat, PictureUse::ListPicture));
+                         ReadQtPicture(data, name, format.qtFormat, PictureUse::ListPicture, held));
 }
 
 QImage LoadPictureFile(const QString& path) {
     const Format& format = FormatOf(path);
+    DecodeBudget::Reservation held; // until the picture on white replaces the one read
     switch (format.decoder) {
     case Decoder::Jpeg:
-        return LoadJpegPicture(path);
+        return LoadJpegPicture(path, held);
     case Decoder::Metafile:
         return Finished(path, LoadMetafile(path));
     case Decoder::Qt:
         break;
     }
-    return Finished(path, ReadQtPicture(path, format.qtFormat, PictureUse::NaturalSize));
+    return Finished(path, ReadQtPicture(path, format.qtFormat, PictureUse::NaturalSize, held));
 }

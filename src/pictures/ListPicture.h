@@ -25,7 +25,10 @@ bool HasListPictureExtension(const QString& path);
 
 // Loads the file and makes its list picture (QImage::Format_RGB32, long side 200). Throws
 // EInvalidGraphic, or an EStreamError for a file that cannot be read, with a German text that
-// names the file. Safe to call from several threads at once.
+// names the file: also for anything but a regular file, a file larger than any picture file
+// (ReadPictureFile) and one whose data ends before its picture does. Safe to call from several
+// threads at once; the full-size picture's memory is taken from the process's decode budget
+// (PictureDecodeBudget) and given back before the call returns.
 QImage MakeListPicture(const QString& path, PictureRules rules);
 
 // As MakeListPicture for a file of that name holding data, read from memory: the name chooses

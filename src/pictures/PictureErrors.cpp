@@ -1,11 +1,11 @@
 // The load errors of picture files, each a German text that names the file.
 #include "PictureErrors.h"
 
+#include "DecodeBudget.h"
 #include "Errors.h"
 #include "JpegCodec.h"
 
 #include <QDir>
-#include <QFile>
 #include <cstdint>
 
 QString ShownPath(const QString& path) {
@@ -16,6 +16,27 @@ void ThrowCannotOpen(const QString& path) {
     throw EFOpenError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.")
                           .arg(ShownPath(path))
                           .toStdString());
+}
+
+void ThrowNotAFile(const QString& path) {
+    throw EFOpenError(
+        QStringLiteral("Die Datei %1 kann nicht geöffnet werden: Sie ist keine gewöhnliche Datei.")
+            .arg(ShownPath(path))
+            .toStdString());
+}
+
+void ThrowFileTooLarge(const QString& path, std::int64_t limit) {
+    throw EInvalidGraphic(
+        QStringLiteral("Die Datei %1 kann nicht geladen werden: Sie ist größer als %2 MiB.")
+            .arg(ShownPath(path))
+            .arg(limit / (1024 * 1024))
+            .toStdString());
+}
+
+void ThrowCannotRead(const QString& path) {
+    throw EReadError(QStringLiteral("Die Datei %1 kann nicht gelesen werden.")
+                         .arg(ShownPath(path))
+                         .toStdString());
 }
 
 void ThrowUnknownFormat(const QString& path) {
@@ -38,6 +59,13 @@ void ThrowNoReader(const QString& path, const QString& format) {
             .toStdString());
 }
 
+void ThrowEndsEarly(const QString& path, const QString& format) {
+    throw EInvalidGraphic(
+        QStringLiteral("Die Datei %1 kann nicht geladen werden: Die %2-Daten enden zu früh.")
+            .arg(ShownPath(path), format)
+            .toStdString());
+}
+
 void ThrowNoMemory(const QString& path) {
     throw EInvalidGraphic(
         QStringLiteral("Die Datei %1 kann nicht geladen werden: Der Speicher reicht nicht.")
@@ -46,24 +74,10 @@ void ThrowNoMemory(const QString& path) {
 }
 
 void CheckPictureSize(const QString& path, QSize size) {
-    const std::uint64_t bytes =
-        std::uint64_t(qMax(size.width(), 0)) * std::uint64_t(qMax(size.height(), 0)) * 4;
-    if (bytes > MaxDecodedBytes)
+    if (PixelBytes(size) > MaxDecodedBytes)
         throw EInvalidGraphic(QStringLiteral("Das Bild %1 ist mit %2 × %3 Pixeln zu groß.")
                                   .arg(ShownPath(path))
                                   .arg(size.width())
                                   .arg(size.height())
                                   .toStdString());
-}
-
-QByteArray ReadPictureBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        ThrowCannotOpen(path);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EReadError(QStringLiteral("Die Datei %1 kann nicht gelesen werden.")
-                             .arg(ShownPath(path))
-                             .toStdString());
-    return bytes;
 }

@@ -4,11 +4,48 @@
 #include "JpegCodec.h"
 #include "ListPicture.h"
 #include "PictureErrors.h"
+#include "PictureFile.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImageReader>
 
 namespace {
+
+// The file's bytes as a device that notes how the reader's reads ended. Unbuffered, so that each
+// read the reader asks for reaches readData as it was asked.
+class WatchedBytes : public QBuffer {
+public:
+    explicit WatchedBytes(const QByteArray& data) {
+        setData(data);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool readShort = false; // a read got less than it asked for
+    bool ranDry = false;    // a read found nothing left at all
+
+    void Forget() { readShort = ranDry = false; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 got = QBuffer::readData(data, maxSize);
+        readShort = readShort || got < maxSize;
+        ranDry = ranDry || (got == 0 && maxSize > 0);
+        return got;
+    }
+};
+
+// Qt's BMP reader leaves the rows it could not read black and its GIF reader keeps a frame cut
+// short, both as a success; the other readers fail by themselves on data that ends early. The BMP
+// reader asks for exactly a row or a byte of a run at a time, so any short read is missing data;
+// the GIF reader reads on in chunks, the last one short, until its frame is complete or nothing
+// is left.
+bool EndedEarly(const QByteArray& format, const WatchedBytes& bytes) {
+    if (format == "bmp")
+        return bytes.readShort;
+    if (format == "gif")
+        return bytes.ranDry;
+    return false;
+}
 
 // An icon file holds the same icon in several sizes; the largest makes the best card, where the
 // first may be a 16 x 16 one blown up to 200.
@@ -30,15 +67,14 @@ void JumpToLargestIcon(QImageReader& reader) {
 
 } // namespace
 
-QImage ReadQtPicture(const QString& path, const QByteArray& format, PictureUse use) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        ThrowCannotOpen(path);
-    return ReadQtPicture(file, path, format, use);
+QImage ReadQtPicture(const QString& path, const QByteArray& format, PictureUse use,
+                     DecodeBudget::Reservation& held) {
+    return ReadQtPicture(ReadPictureFile(path), path, format, use, held);
 }
 
-QImage ReadQtPicture(QIODevice& device, const QString& path, const QByteArray& format,
-                     PictureUse use) {
+QImage ReadQtPicture(const QByteArray& data, const QString& path, const QByteArray& format,
+                     PictureUse use, DecodeBudget::Reservation& held) {
+    WatchedBytes device(data);
     // QImageReader is reentrant: one per call, so several threads can load at once.
     QImageReader reader(&device, format);
     reader.setAutoDetectImageFormat(false); // the extension alone chooses the decoder
@@ -52,9 +88,17 @@ QImage ReadQtPicture(QIODevice& device, const QString& path, const QByteArray& f
     if (natural.isValid())
         CheckPictureSize(path, natural);
     const QString name = QString::fromLatin1(format).toUpper();
-    if (use == PictureUse::ListPicture && format == "svg" && natural.isValid())
-        reader.setScaledSize(ListPictureSize(natural)); // sharper than scaling drawn pixels
+    QSize decoded = natural;
+    if (use == PictureUse::ListPicture && format == "svg" && natural.isValid()) {
+        decoded = ListPictureSize(natural);
+        reader.setScaledSize(decoded); // sharper than scaling drawn pixels
+    }
+    // A reader that does not tell its size beforehand may take as much as Qt lets it.
+    held = PictureDecodeBudget().Reserve(decoded.isValid() ? PixelBytes(decoded) : MaxDecodedBytes);
 
+    // Finding the size may read to the end (GIF counts its frames); only the picture's own
+    // reads tell whether its data was all there.
+    device.Forget();
     QImage picture;
     if (!reader.read(&picture)) {
         if (reader.error() == QImageReader::UnsupportedFormatError)
@@ -63,5 +107,7 @@ QImage ReadQtPicture(QIODevice& device, const QString& path, const QByteArray& f
     }
     if (picture.isNull())
         ThrowDamaged(path, name);
+    if (EndedEarly(format, device))
+        ThrowEndsEarly(path, name);
     return picture;
 }

@@ -63,14 +63,24 @@ void CheckScanWork(j_common_ptr common) {
     std::longjmp(trap->jump, 1);
 }
 
+// Notes the one warning that matters, that the data ended before the picture did; the others
+// (a bogus scan order, extra bytes) leave a usable picture and are ignored.
+void NoteEndedEarly(j_common_ptr common, int level) {
+    if (level < 0 && common->err->msg_code == JWRN_JPEG_EOF)
+        *static_cast<bool*>(common->client_data) = true;
+}
+
 struct Decoder {
     jpeg_decompress_struct cinfo;
     ErrorTrap trap;
     ScanMonitor monitor;
+    bool endedEarly; // libjpeg ran out of data and made up the rest
 
-    Decoder() : cinfo{}, trap{}, monitor{} {
+    Decoder() : cinfo{}, trap{}, monitor{}, endedEarly(false) {
         InstallTrap(trap);
+        trap.pub.emit_message = NoteEndedEarly;
         cinfo.err = &trap.pub;
+        cinfo.client_data = &endedEarly;
         monitor.pub.progress_monitor = CheckScanWork;
     }
     ~Decoder() { jpeg_destroy_decompress(&cinfo); }
@@ -208,7 +218,8 @@ std::uint64_t CountScanWork(const jpeg_decompress_struct& cinfo, const unsigned 
     return work;
 }
 
-QImage DecodeScaled(const char* data, std::size_t size, int scaleNum, int scaleDenom) {
+QImage DecodeScaled(const char* data, std::size_t size, int scaleNum, int scaleDenom,
+                    ShortJpeg shortData) {
     if (data == nullptr || size == 0)
         throw EJPEG("Die JPEG-Daten sind leer.");
 
@@ -246,21 +257,23 @@ QImage DecodeScaled(const char* data, std::size_t size, int scaleNum, int scaleD
     }
     if (decoder.cinfo.output_scanline < height)
         ThrowDecodeError(QStringLiteral("Zeilen fehlen"));
+    if (decoder.endedEarly && shortData == ShortJpeg::Refuse)
+        throw EJPEG("Die JPEG-Daten enden zu früh.");
     return picture;
 }
 
 } // namespace
 
-QImage DecodeJpeg(const char* data, std::size_t size, int scaleDenom) {
+QImage DecodeJpeg(const char* data, std::size_t size, int scaleDenom, ShortJpeg shortData) {
     if (scaleDenom != 1 && scaleDenom != 2 && scaleDenom != 4 && scaleDenom != 8)
         throw std::invalid_argument("DecodeJpeg: scaleDenom must be 1, 2, 4 or 8");
-    return DecodeScaled(data, size, 1, scaleDenom);
+    return DecodeScaled(data, size, 1, scaleDenom, shortData);
 }
 
-QImage DecodeJpegEighths(const char* data, std::size_t size, int eighths) {
+QImage DecodeJpegEighths(const char* data, std::size_t size, int eighths, ShortJpeg shortData) {
     if (eighths < 1 || eighths > 8)
         throw std::invalid_argument("DecodeJpegEighths: eighths must be 1 to 8");
-    return DecodeScaled(data, size, eighths, 8);
+    return DecodeScaled(data, size, eighths, 8, shortData);
 }
 
 QSize JpegScaledSize(QSize stored, int eighths) {

@@ -14,12 +14,18 @@ inline constexpr std::size_t MaxDecodedBytes = std::size_t{512} * 1024 * 1024;
 // A picture without pixels gives an empty array.
 QByteArray EncodeJpeg(const QImage& picture);
 
+// What a decode does with data that ends before the picture does (libjpeg's "Premature end of
+// JPEG file"): keep the picture as libjpeg made it up, grey where the data is missing, as a list
+// record always was; or refuse it, as a picture file is.
+enum class ShortJpeg { Keep, Refuse };
+
 // Decodes a JPEG held in memory at 1/scaleDenom of its size (1, 2, 4 or 8), into
 // QImage::Format_RGB32. Throws EJPEG when the data is not a JPEG libjpeg decodes, when the
-// picture would need more than MaxDecodedBytes, or its scans more than MaxJpegScanWork. Warnings
-// (a truncated file) are ignored.
+// picture would need more than MaxDecodedBytes, or its scans more than MaxJpegScanWork, and for
+// data that ends early when told to refuse it. Other warnings are ignored.
 // Another scaleDenom is a std::invalid_argument.
-QImage DecodeJpeg(const char* data, std::size_t size, int scaleDenom = 1);
+QImage DecodeJpeg(const char* data, std::size_t size, int scaleDenom = 1,
+                  ShortJpeg shortData = ShortJpeg::Keep);
 
 // What a JPEG's header tells before anything is decoded: the stored size, and the EXIF
 // orientation (1 to 8, as the TIFF tag counts; 1 when the file has none or it is unreadable).
@@ -35,7 +41,8 @@ JpegHeader ReadJpegHeader(const char* data, std::size_t size);
 // Decodes at eighths/8 of the stored size (1 to 8) with libjpeg-turbo's DCT scaling, which
 // averages as it reduces, into QImage::Format_RGB32. Throws as DecodeJpeg; another eighths is a
 // std::invalid_argument.
-QImage DecodeJpegEighths(const char* data, std::size_t size, int eighths);
+QImage DecodeJpegEighths(const char* data, std::size_t size, int eighths,
+                         ShortJpeg shortData = ShortJpeg::Keep);
 
 // The size DecodeJpegEighths gives for a picture of the stored size: each side times eighths/8,
 // rounded up (1001 x 751 at 4/8 is 501 x 376).

@@ -1,7 +1,8 @@
 // The decoding pipeline: the one-thread order and results, the first failure in order, the
-// bounded window, and that no job outlives the run.
+// bounded window, the shared decode budget, and that no job outlives the run.
 #include "DecodePipeline.h"
 
+#include "DecodeBudget.h"
 #include "Errors.h"
 #include "JpegCodec.h"
 #include "PictureFiles.h"
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -118,6 +120,48 @@ TEST_F(DecodePipelineTest, SamePicturesInTheSameOrderAsOneThreadForEveryJobCount
         for (const int jobs : {1, 2, 3, 8, 0}) {
             SCOPED_TRACE(testing::Message() << "jobs " << jobs);
             ExpectSameRun(ThroughPipeline(files, rules, jobs), expected);
+        }
+    }
+}
+
+// The process's decode budget at a test's own limit, as it was again afterwards.
+class BudgetLimit {
+public:
+    explicit BudgetLimit(std::uint64_t limit) : before_(PictureDecodeBudget().Limit()) {
+        PictureDecodeBudget().SetLimit(limit);
+        PictureDecodeBudget().ResetPeak();
+    }
+    ~BudgetLimit() { PictureDecodeBudget().SetLimit(before_); }
+    BudgetLimit(const BudgetLimit&) = delete;
+    BudgetLimit& operator=(const BudgetLimit&) = delete;
+
+private:
+    std::uint64_t before_;
+};
+
+TEST_F(DecodePipelineTest, PicturesInFlightStayWithinTheProcesssDecodeBudget) {
+    // 100 x 100 pictures take 40000 bytes each: two fit in the budget, three do not.
+    constexpr std::uint64_t Limit = 100000;
+    QStringList small;
+    for (int i = 0; i < 12; ++i)
+        small.append(Write(QStringLiteral("Klein%1.png").arg(i),
+                           Encoded(Distinct(i).scaled(100, 100), "png")));
+    // 200 x 200 take 160000: more than the whole budget, so it decodes alone.
+    QStringList withLarge = small;
+    withLarge.insert(6, Write("Gross.png", Encoded(Distinct(3).scaled(200, 200), "png")));
+
+    for (const QStringList& files : {small, withLarge}) {
+        SCOPED_TRACE(testing::Message() << files.size() << " files");
+        const Decoded expected = OneThread(files, PictureRules::Backs);
+        ASSERT_EQ(expected.pictures.size(), size_t(files.size())) << expected.failureText;
+        const BudgetLimit limit(Limit);
+        ExpectSameRun(ThroughPipeline(files, PictureRules::Backs, 4), expected);
+        EXPECT_EQ(PictureDecodeBudget().Reserved(), 0u);
+        if (files.size() == small.size()) {
+            EXPECT_GE(PictureDecodeBudget().PeakReserved(), 40000u);
+            EXPECT_LE(PictureDecodeBudget().PeakReserved(), Limit);
+        } else {
+            EXPECT_EQ(PictureDecodeBudget().PeakReserved(), 160000u);
         }
     }
 }

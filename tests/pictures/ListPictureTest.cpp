@@ -3,14 +3,18 @@
 
 #include "Errors.h"
 #include "JpegCodec.h"
+#include "JpegFixtures.h"
 #include "PictureFiles.h"
 
 #include <QPainter>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
+
+using jpeg_fixtures::CutInsideScan;
 
 const QColor Red(230, 20, 20);
 const QColor Blue(20, 40, 220);
@@ -222,6 +226,90 @@ TEST_F(ListPictureTest, LoadErrorsNameTheFile) {
             EXPECT_EQ(failure.kind, c.kind) << failure.text;
             EXPECT_NE(failure.text.find(shown), std::string::npos) << failure.text;
             EXPECT_NE(failure.text.find(c.says), std::string::npos) << failure.text;
+        }
+    }
+}
+
+TEST_F(ListPictureTest, APictureWhoseDataEndsEarlyIsRefusedWhereReadersWouldFillItIn) {
+    JpegEncodeOptions progressive;
+    progressive.progressive = true;
+    const QImage picture = Halves(300, 200);
+    const QByteArray bmp = Encoded(picture, "bmp"); // 180054 bytes
+    struct Case {
+        const char* name;
+        QByteArray whole;
+        std::vector<qsizetype> cuts; // the bytes kept
+        Kind kind;
+        const char* says; // besides the path
+        QColor left;      // the whole picture's left half
+        int tolerance;
+    };
+    const auto cuts = [](const QByteArray& whole) {
+        return std::vector<qsizetype>{whole.size() / 10, whole.size() / 3, whole.size() * 9 / 10};
+    };
+    const QByteArray bmp8 = Encoded(picture.convertToFormat(QImage::Format_Indexed8), "bmp");
+    const QByteArray rle = Rle8Bmp(300, 200, Red, Blue);
+    // Read in chunks of 4096 bytes: the last chunk of the whole file is short as well.
+    const QByteArray gif = SolidFramesGif(300, 200, {Blue});
+    const QByteArray jpeg = EncodeJpeg(picture);
+    const QByteArray progressiveJpeg = EncodeJpeg(picture, progressive);
+    const QByteArray png = Encoded(picture, "png");
+    const QByteArray webp = Encoded(picture, "webp", 100);
+    const QByteArray tiff = Encoded(picture, "tiff");
+    const QByteArray ico = Encoded(Halves(64, 64), "ico");
+    const Case cases[] = {
+        {"Bild.bmp",
+         bmp,
+         {500, bmp.size() / 3, bmp.size() - 1},
+         Kind::Graphic,
+         "Die BMP-Daten enden zu früh",
+         Red,
+         0},
+        {"Bild8.bmp", bmp8, cuts(bmp8), Kind::Graphic, "Die BMP-Daten enden zu früh", Red, 0},
+        {"Lauflänge.bmp", rle, cuts(rle), Kind::Graphic, "Die BMP-Daten enden zu früh", Red, 0},
+        {"Bild.gif", gif, cuts(gif), Kind::Graphic, "Die GIF-Daten enden zu früh", Blue, 0},
+        // Cut inside the data of a scan: a cut inside a table is another error.
+        {"Foto.jpg",
+         jpeg,
+         {jpeg.size() / 3, CutInsideScan(jpeg, 0).size()},
+         Kind::Jpeg,
+         "Die JPEG-Daten enden zu früh",
+         Red,
+         12},
+        {"Foto.jpeg",
+         progressiveJpeg,
+         {CutInsideScan(progressiveJpeg, 0).size(), CutInsideScan(progressiveJpeg, 4).size(),
+          CutInsideScan(progressiveJpeg, 9).size()},
+         Kind::Jpeg,
+         "Die JPEG-Daten enden zu früh",
+         Red,
+         12},
+        // Qt's own readers of these refuse short data by themselves.
+        {"Bild.png", png, cuts(png), Kind::Graphic, "ist beschädigt oder kein PNG-Bild", Red, 0},
+        {"Bild.webp", webp, cuts(webp), Kind::Graphic, "ist beschädigt oder kein WEBP-Bild", Red,
+         8},
+        {"Bild.tif", tiff, cuts(tiff), Kind::Graphic, "ist beschädigt oder kein TIFF-Bild", Red, 0},
+        {"Bild.ico", ico, cuts(ico), Kind::Graphic, "ist beschädigt oder kein ICO-Bild", Red, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        const QString path = Write(name, c.whole);
+        const QImage whole = MakeListPicture(path, PictureRules::Backs);
+        ASSERT_EQ(whole.width(), 200);
+        EXPECT_TRUE(Near(whole.pixel(10, whole.height() - 2), c.left, c.tolerance));
+        EXPECT_TRUE(Near(whole.pixel(190, whole.height() - 2), Blue, c.tolerance));
+        const std::string shown = QDir::toNativeSeparators(path).toStdString();
+        for (const qsizetype kept : c.cuts) {
+            SCOPED_TRACE(testing::Message() << kept << " of " << c.whole.size() << " bytes");
+            Write(name, c.whole.left(kept));
+            for (const Failure& failure :
+                 {FailureOf([&] { return MakeListPicture(path, PictureRules::Faces); }),
+                  FailureOf([&] { return LoadPictureFile(path); })}) {
+                EXPECT_EQ(failure.kind, c.kind) << failure.text;
+                EXPECT_NE(failure.text.find(shown), std::string::npos) << failure.text;
+                EXPECT_NE(failure.text.find(c.says), std::string::npos) << failure.text;
+            }
         }
     }
 }

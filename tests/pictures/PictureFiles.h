@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 // A temporary folder whose path holds no ".", so the half-size rule for ".jpg" paths sees only
@@ -109,6 +110,44 @@ inline QByteArray SolidFramesGif(int width, int height, const std::vector<QColor
     }
     gif.append('\x3B');
     return gif;
+}
+
+// A BMP of 8-bit run-length data (Qt's writer stores BMPs uncompressed only): the left half of
+// each row in the first colour, the right half in the second.
+inline QByteArray Rle8Bmp(int width, int height, QColor left, QColor right) {
+    const auto put = [](QByteArray& bytes, quint32 value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.append(static_cast<char>(value >> (8 * i)));
+    };
+    QByteArray runs;
+    for (int y = 0; y < height; ++y) {
+        for (const auto& [count, index] : {std::pair{width / 2, 0}, {width - width / 2, 1}})
+            for (int done = 0; done < count; done += 255) {
+                runs.append(static_cast<char>(std::min(255, count - done)));
+                runs.append(static_cast<char>(index));
+            }
+        runs.append("\0\0", 2); // end of the row
+    }
+    runs.append("\0\1", 2); // end of the picture
+    const quint32 offset = 14 + 40 + 2 * 4;
+    QByteArray bmp("BM");
+    put(bmp, offset + static_cast<quint32>(runs.size()), 4);
+    put(bmp, 0, 4);
+    put(bmp, offset, 4);
+    put(bmp, 40, 4);
+    put(bmp, static_cast<quint32>(width), 4);
+    put(bmp, static_cast<quint32>(height), 4);
+    put(bmp, 1, 2); // planes
+    put(bmp, 8, 2); // bits per pixel
+    put(bmp, 1, 4); // BI_RLE8
+    put(bmp, static_cast<quint32>(runs.size()), 4);
+    put(bmp, 2835, 4); // 72 dpi
+    put(bmp, 2835, 4);
+    put(bmp, 2, 4); // colours used
+    put(bmp, 0, 4);
+    for (const QColor& colour : {left, right})
+        put(bmp, static_cast<quint32>(colour.rgb() & 0xFFFFFF), 4); // blue, green, red, 0
+    return bmp + runs;
 }
 
 // True when every channel is within the tolerance of the colour.

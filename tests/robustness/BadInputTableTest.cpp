@@ -7,6 +7,7 @@
 #include "ListFixtures.h"
 #include "ListPicture.h"
 #include "MetafileClient.h"
+#include "PictureFiles.h"
 #include "PictureList.h"
 #include "Settings.h"
 #include "StartupLoaders.h"
@@ -115,10 +116,11 @@ QString FileName(const QString& path) {
 
 struct Row {
     const char* name;
-    QString file;     // written into a fresh folder; "" for none
-    QByteArray bytes; // the file's content, or nothing to make it a folder of that name
-    Seen seen;        // what the user is shown
-    QString expected; // "<>" stands for the file's path
+    QString file;        // written into a fresh folder; "" for none
+    QByteArray bytes;    // the file's content, or nothing to make it a folder of that name
+    Seen seen;           // what the user is shown
+    QString expected;    // "<>" stands for the file's path
+    qint64 sparseTo = 0; // when set, the file is extended to this size without data
 };
 
 QByteArray Ini(const QByteArray& line) {
@@ -134,6 +136,14 @@ std::vector<Row> Rows() {
     const QByteArray bmp = Written(Gradient(12, 8), "bmp");
     const QByteArray png = Written(Gradient(12, 8), "png");
     const QByteArray ico = Written(Gradient(16, 16), "ico");
+    const QByteArray photoBmp = Written(Gradient(300, 200), "bmp"); // 180054 bytes
+    const QByteArray rleBmp = Rle8Bmp(300, 200, Qt::red, Qt::blue);
+    const QByteArray gif = SolidFramesGif(300, 200, {Qt::red});
+    const QByteArray photo = EncodeJpeg(Gradient(300, 200));
+    const QByteArray webp = Written(Gradient(300, 200), "webp");
+    const QByteArray tiff = Written(Gradient(300, 200), "tiff");
+    const QString endsEarly =
+        QStringLiteral("Die Datei <> kann nicht geladen werden: Die %1-Daten enden zu früh.");
     const QString ini = QStringLiteral("Gemino.ini");
     return {
         {"truncated list", "Spiel.lst", list.left(list.size() - 30), FaceListLoad(), damagedList},
@@ -175,11 +185,25 @@ std::vector<Row> Rows() {
          "Die Metadatei <> kann nicht gelesen werden: die Datei hat keinen gültigen EMF-Kopf."},
         {"damaged WMF", "bild.wmf", QByteArray("\xD7\xCD\xC6\x9A\0\0", 6), PictureAdd(),
          "Die Metadatei <> kann nicht gelesen werden: die WMF-Datei endet zu früh."},
-        {"picture file that cannot be read",
+        {"BMP cut to 500 bytes", "bild.bmp", photoBmp.left(500), PictureAdd(),
+         endsEarly.arg("BMP")},
+        {"run-length BMP cut in half", "bild.bmp", rleBmp.left(rleBmp.size() / 2), PictureAdd(),
+         endsEarly.arg("BMP")},
+        {"GIF cut in half", "bild.gif", gif.left(gif.size() / 2), PictureAdd(),
+         endsEarly.arg("GIF")},
+        {"JPEG file cut to a third", "bild.jpg", photo.left(photo.size() / 3), PictureAdd(),
+         endsEarly.arg("JPEG")},
+        {"WebP cut in half", "bild.webp", webp.left(webp.size() / 2), PictureAdd(),
+         "Die Datei <> ist beschädigt oder kein WEBP-Bild."},
+        {"TIFF cut in half", "bild.tif", tiff.left(tiff.size() / 2), PictureAdd(),
+         "Die Datei <> ist beschädigt oder kein TIFF-Bild."},
+        {"sparse JPEG of 2 GiB", "bild.jpg", good, PictureAdd(),
+         "Die Datei <> kann nicht geladen werden: Sie ist größer als 256 MiB.", qint64{2} << 30},
+        {"picture file that is a folder",
          "bild.png",
          {},
          PictureAdd(),
-         "Die Datei <> kann nicht geöffnet werden."},
+         "Die Datei <> kann nicht geöffnet werden: Sie ist keine gewöhnliche Datei."},
         {"Deckblatt not a number", ini, Ini("Deckblatt=zwei"),
          Setting([](const SettingsReader& s) { return Number(s.DeckIndex()); }), "0"},
         {"Anzahl Karten out of range", ini, Ini("Anzahl Karten=-0x80000000"),
@@ -223,6 +247,9 @@ TEST(BadInputTableTest, EachDamagedFileIsToldInGermanAndTheProgramGoesOn) {
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             ASSERT_EQ(file.write(row.bytes), row.bytes.size());
+            if (row.sparseTo > 0) {
+                ASSERT_TRUE(file.resize(row.sparseTo));
+            }
         }
         QString expected = row.expected;
         expected.replace(QStringLiteral("<>"), QDir::toNativeSeparators(path));
