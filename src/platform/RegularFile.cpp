@@ -5,6 +5,52 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+
+namespace {
+
+// Every read asks for a multiple of this: some files in /proc (pagemap) refuse other sizes.
+constexpr qint64 Chunk = 64 * 1024;
+
+// A regular file's descriptor, closed on every way out unless handed on.
+class Descriptor {
+public:
+    // O_NONBLOCK: opening a pipe without a writer would otherwise wait for ever. It changes
+    // nothing for the regular files that pass, whose reads never wait.
+    Descriptor(const QString& path, qint64 maxBytes, FileProblem& problem) {
+        const QByteArray native = QFile::encodeName(path);
+        do
+            fd_ = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        while (fd_ < 0 && errno == EINTR);
+        struct stat status {};
+        problem = fd_ < 0 || ::fstat(fd_, &status) != 0 ? FileProblem::CannotOpen
+                  : !S_ISREG(status.st_mode)            ? FileProblem::NotRegular
+                  : status.st_size > maxBytes           ? FileProblem::TooLarge
+                                                        : FileProblem::None;
+        size_ = status.st_size;
+        if (problem != FileProblem::None)
+            Close();
+    }
+    ~Descriptor() { Close(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int fd() const { return fd_; }
+    qint64 size() const { return size_; }
+    int Release() { return std::exchange(fd_, -1); }
+
+private:
+    void Close() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+    int fd_ = -1;
+    qint64 size_ = 0;
+};
+
+} // namespace
 
 bool IsRegularFile(const QString& path) {
     struct stat status {};
@@ -12,46 +58,42 @@ bool IsRegularFile(const QString& path) {
 }
 
 std::unique_ptr<QFile> OpenRegularFile(const QString& path, qint64 maxBytes, FileProblem& problem) {
-    // O_NONBLOCK: opening a pipe without a writer would otherwise wait for ever. It does not
-    // matter for the regular files that pass, whose reads never wait.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        problem =
-            errno == ENOENT || errno == ENOTDIR ? FileProblem::Missing : FileProblem::Unreadable;
+    Descriptor file(path, maxBytes, problem);
+    if (problem != FileProblem::None)
+        return nullptr;
+    auto opened = std::make_unique<QFile>(path);
+    if (!opened->open(file.fd(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        problem = FileProblem::CannotOpen;
         return nullptr;
     }
-    struct stat status {};
-    problem = ::fstat(fd, &status) != 0   ? FileProblem::Unreadable
-              : !S_ISREG(status.st_mode)  ? FileProblem::NotRegular
-              : status.st_size > maxBytes ? FileProblem::TooLarge
-                                          : FileProblem::None;
-    auto file = std::make_unique<QFile>(path);
-    if (problem != FileProblem::None ||
-        !file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        if (problem == FileProblem::None)
-            problem = FileProblem::Unreadable;
-        return nullptr;
-    }
-    return file;
+    file.Release();
+    return opened;
 }
 
 RegularFileBytes ReadRegularFile(const QString& path, qint64 maxBytes) {
     FileProblem problem = FileProblem::None;
-    const std::unique_ptr<QFile> file = OpenRegularFile(path, maxBytes, problem);
-    if (!file)
+    Descriptor file(path, maxBytes, problem);
+    if (problem != FileProblem::None)
         return {{}, problem};
-    // In steps: QIODevice::read(n) allocates n bytes before it reads.
-    constexpr qint64 Step = 1024 * 1024;
-    QByteArray bytes;
+    // Room for one byte more than the file says, so that its end is seen in the first pass; the
+    // size is only where to start, since a file may give more than it said.
+    QByteArray bytes((file.size() / Chunk + 1) * Chunk, Qt::Uninitialized);
+    qint64 have = 0;
     for (;;) {
-        const QByteArray part = file->read(std::min(Step, maxBytes + 1 - bytes.size()));
-        if (file->error() != QFileDevice::NoError)
-            return {{}, FileProblem::Unreadable};
-        if (part.isEmpty())
-            return {bytes, FileProblem::None};
-        bytes += part;
-        if (bytes.size() > maxBytes)
+        if (have == bytes.size())
+            bytes.resize(std::min(2 * have, (maxBytes / Chunk + 1) * Chunk));
+        const ssize_t got =
+            ::read(file.fd(), bytes.data() + have, static_cast<size_t>(bytes.size() - have));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return {{}, FileProblem::ReadFailed};
+        if (got == 0)
+            break;
+        have += got;
+        if (have > maxBytes)
             return {{}, FileProblem::TooLarge};
     }
+    bytes.resize(have);
+    return {bytes, FileProblem::None};
 }

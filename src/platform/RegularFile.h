@@ -7,7 +7,7 @@
 #include <QString>
 #include <memory>
 
-enum class FileProblem { None, Missing, NotRegular, TooLarge, Unreadable };
+enum class FileProblem { None, CannotOpen, NotRegular, TooLarge, ReadFailed };
 
 // True when path (symbolic links followed) is a regular file. QFileInfo::isFile() is true for
 // pipes and devices too.
@@ -23,6 +23,6 @@ struct RegularFileBytes {
     FileProblem problem = FileProblem::None;
 };
 
-// The whole file, opened as OpenRegularFile does. A file that grows past maxBytes while it is
-// read, or tells a wrong size (as those in /proc do), is TooLarge.
+// The whole file, opened as OpenRegularFile does. A file that gives more than maxBytes while it
+// is read (one in /proc tells a size of 0) is TooLarge.
 RegularFileBytes ReadRegularFile(const QString& path, qint64 maxBytes);
