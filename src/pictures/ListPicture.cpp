@@ -11,26 +11,28 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 
 namespace {
 
-enum class Decoder { Qt, Jpeg, Metafile };
+// The helper program draws metafiles and SVG under its time and memory limits.
+enum class Decoder { Qt, Jpeg, Helper };
 
 struct Format {
     const char* extension; // lower case
     Decoder decoder;
     const char* qtFormat; // the Qt reader's name for it
+    // A vector picture is drawn straight at its list size: sharper than scaling drawn pixels.
+    bool drawnAtListSize = false;
 };
 
 constexpr Format Formats[] = {
-    {"bmp", Decoder::Qt, "bmp"},         {"ico", Decoder::Qt, "ico"},
-    {"png", Decoder::Qt, "png"},         {"gif", Decoder::Qt, "gif"},
-    {"webp", Decoder::Qt, "webp"},       {"tif", Decoder::Qt, "tiff"},
-    {"tiff", Decoder::Qt, "tiff"},       {"svg", Decoder::Qt, "svg"},
-    {"jpg", Decoder::Jpeg, nullptr},     {"jpeg", Decoder::Jpeg, nullptr},
-    {"emf", Decoder::Metafile, nullptr}, {"wmf", Decoder::Metafile, nullptr},
+    {"bmp", Decoder::Qt, "bmp"},       {"ico", Decoder::Qt, "ico"},
+    {"png", Decoder::Qt, "png"},       {"gif", Decoder::Qt, "gif"},
+    {"webp", Decoder::Qt, "webp"},     {"tif", Decoder::Qt, "tiff"},
+    {"tiff", Decoder::Qt, "tiff"},     {"svg", Decoder::Helper, nullptr, true},
+    {"jpg", Decoder::Jpeg, nullptr},   {"jpeg", Decoder::Jpeg, nullptr},
+    {"emf", Decoder::Helper, nullptr}, {"wmf", Decoder::Helper, nullptr},
 };
 
 // The format of the file's extension in any letter case, or null.
@@ -50,14 +52,11 @@ const Format& FormatOf(const QString& path) {
     return *format;
 }
 
-QImage LoadMetafile(const QString& path) {
+DrawnPicture LoadMetafile(const QString& path, DrawSize size) {
     // The helper reports its own failures; a file we cannot even open is said as for the others.
     if (QFile file(path); !file.open(QIODevice::ReadOnly))
         ThrowCannotOpen(path);
-    const QImage picture = RenderMetafile(path);
-    if (picture.isNull())
-        ThrowDamaged(path, QStringLiteral("Metadatei"));
-    return picture;
+    return RenderInHelper(path, size);
 }
 
 QImage Finished(const QString& path, const QImage& picture) {
@@ -74,21 +73,8 @@ QImage ToListPicture(const QString& path, const QImage& loaded) {
 } // namespace
 
 QSize ListPictureSize(QSize loaded) {
-    const int width = loaded.width();
-    const int height = loaded.height();
-    if (width <= 0 || height <= 0)
-        return {};
-    // Division first, then the product, rounded half to even (nearbyint under the default
-    // rounding mode): the order decides cases such as 48 x 15, whose 62.5
-    // becomes 62.50000000000001. Never below 1, so that a sliver still makes a picture a list file
-    // can hold.
-    const auto rounded = [](double value) {
-        return std::max(1, static_cast<int>(std::nearbyint(value)));
-    };
-    constexpr double side = ListPictureSide;
-    if (width > height)
-        return {ListPictureSide, rounded(side / width * height)};
-    return {rounded(side / height * width), ListPictureSide};
+    // The helper draws SVG pictures at this size itself, so the rule has one home.
+    return LongSideSize(loaded, ListPictureSide);
 }
 
 bool HasListPictureExtension(const QString& path) {
@@ -112,8 +98,12 @@ QImage MakeListPicture(const QString& path, PictureRules rules) {
     case Decoder::Jpeg:
         return MakeJpegListPicture(path,
                                    rules == PictureRules::Faces && TakesHalfSizeJpegPath(path));
-    case Decoder::Metafile:
-        return ToListPicture(path, LoadMetafile(path));
+    case Decoder::Helper:
+        return ToListPicture(
+            path, LoadMetafile(path, format.drawnAtListSize
+                                         ? DrawSize{DrawSize::Rule::LongSide, ListPictureSide}
+                                         : DrawSize{})
+                      .picture);
     case Decoder::Qt:
         break;
     }
@@ -126,7 +116,7 @@ QImage MakeListPictureFromData(const QString& name, const QByteArray& data, Pict
     case Decoder::Jpeg:
         return MakeJpegListPictureFromData(
             name, data, rules == PictureRules::Faces && TakesHalfSizeJpegPath(name));
-    case Decoder::Metafile:
+    case Decoder::Helper:
         ThrowNoReader(name, QFileInfo(name).suffix().toUpper());
     case Decoder::Qt:
         break;
@@ -143,8 +133,8 @@ QImage LoadPictureFile(const QString& path) {
     switch (format.decoder) {
     case Decoder::Jpeg:
         return LoadJpegPicture(path);
-    case Decoder::Metafile:
-        return Finished(path, LoadMetafile(path));
+    case Decoder::Helper:
+        return Finished(path, LoadMetafile(path, {}).picture);
     case Decoder::Qt:
         break;
     }

@@ -29,7 +29,7 @@ bool HasListPictureExtension(const QString& path);
 QImage MakeListPicture(const QString& path, PictureRules rules);
 
 // As MakeListPicture for a file of that name holding data, read from memory: the name chooses
-// the decoder by its extension and names the picture in messages. EMF and WMF are rendered by
+// the decoder by its extension and names the picture in messages. EMF, WMF and SVG are drawn by
 // the helper program from their files, so their data is refused here with EInvalidGraphic.
 QImage MakeListPictureFromData(const QString& name, const QByteArray& data, PictureRules rules);
 

@@ -3,6 +3,7 @@
 
 #include "Errors.h"
 #include "JpegCodec.h"
+#include "MetafileClient.h"
 #include "PictureFiles.h"
 
 #include <QPainter>
@@ -72,10 +73,8 @@ TEST(TakesHalfSizeJpegPathTest, WholePathFromItsFirstDot) {
 using ListPictureTest = PictureFolder;
 
 TEST_F(ListPictureTest, EachFormatLoadsByItsExtensionInAnyCase) {
+    SetMetafileHelper(QStringLiteral(GEMINO_METAFILE_HELPER));
     const QImage picture = Halves(40, 30);
-    const QByteArray svg(R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30">)"
-                         R"(<rect width="20" height="30" fill="#e61414"/>)"
-                         R"(<rect x="20" width="20" height="30" fill="#1428dc"/></svg>)");
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -91,7 +90,7 @@ TEST_F(ListPictureTest, EachFormatLoadsByItsExtensionInAnyCase) {
         {"Bild.TIFF", Encoded(picture, "tiff"), 0},
         {"Bild.webp", Encoded(picture, "webp", 100), 8},
         {"Bild.gif", SolidFramesGif(40, 30, {Red}), 0},
-        {"Bild.svg", svg, 0},
+        {"Bild.svg", HalvesSvg(40, 30), 0},
         {"Bild.jpg", EncodeJpeg(picture), 12},
         {"Bild.JPEG", EncodeJpeg(picture), 12},
     };
