@@ -5,6 +5,7 @@
 #include "MetafileClient.h"
 #include "PictureErrors.h"
 #include "PicturePixels.h"
+#include "PreviewPicture.h"
 #include "QtPicture.h"
 
 #include <QBuffer>
@@ -128,15 +129,19 @@ QImage MakeListPictureFromData(const QString& name, const QByteArray& data, Pict
                          ReadQtPicture(buffer, name, format.qtFormat, PictureUse::ListPicture));
 }
 
-QImage LoadPictureFile(const QString& path) {
+PreviewPicture LoadPreviewPicture(const QString& path) {
     const Format& format = FormatOf(path);
     switch (format.decoder) {
     case Decoder::Jpeg:
-        return LoadJpegPicture(path);
-    case Decoder::Helper:
-        return Finished(path, LoadMetafile(path, {}).picture);
+        return JpegPreview(path);
+    case Decoder::Helper: {
+        const DrawnPicture drawn =
+            LoadMetafile(path, DrawSize{DrawSize::Rule::Fit, ListPictureSide});
+        return {Finished(path, drawn.picture), drawn.natural};
+    }
     case Decoder::Qt:
         break;
     }
-    return Finished(path, ReadQtPicture(path, format.qtFormat, PictureUse::NaturalSize));
+    const QImage natural = ReadQtPicture(path, format.qtFormat, PictureUse::NaturalSize);
+    return {Finished(path, ScaledTo(natural, PreviewSize(natural.size()))), natural.size()};
 }
