@@ -2,6 +2,7 @@
 #include "MetafileClient.h"
 
 #include "Errors.h"
+#include "JpegCodec.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -119,8 +120,10 @@ DrawnPicture DecodePng(const QString& path, QByteArray png, DrawSize size) {
     const QSize natural = ParsedNaturalSize(reader.text(QStringLiteral("NaturalSize")));
     if (!natural.isValid() || promised != DrawnSize(natural, size))
         Fail(path, QStringLiteral("das Hilfsprogramm hat ein Bild unzulässiger Größe geliefert"));
-    // A full-size picture (10000 × 10000 × 4 bytes) passes Qt's default limit of 256 MB.
-    reader.setAllocationLimit(400);
+    // A full-size picture (10000 × 10000 × 4 bytes) passes Qt's default limit of 128 MB. The limit
+    // is one for the whole process: the same as the other picture readers set, so that neither
+    // lowers it under the other's feet.
+    QImageReader::setAllocationLimit(int(MaxDecodedBytes / (1024 * 1024)));
     QImage image = reader.read();
     if (image.isNull() || image.size() != promised)
         Fail(path, QStringLiteral("das PNG-Bild des Hilfsprogramms ist beschädigt"));
