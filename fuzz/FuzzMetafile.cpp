@@ -1,5 +1,6 @@
-// Fuzz target: the metafile helper's EMF and WMF rendering, in-process, for pictures the helper's
-// memory limit lets through; the first byte selects the name (".emf", ".wmf" or none).
+// Fuzz target: the metafile helper's EMF, WMF and SVG rendering, in-process, for pictures the
+// helper's memory limit lets through; the first byte selects the name (".emf", ".wmf", none or
+// ".svg").
 #include "MetafileClient.h"
 #include "MetafileRender.h"
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr const char* Names[] = {"bild.emf", "bild.wmf", "bild"};
+constexpr const char* Names[] = {"bild.emf", "bild.wmf", "bild", "bild.svg"};
 
 // The helper runs under MetafileLimits' address-space limit; a picture whose two bitmaps (the
 // renderer's and ours, 4 bytes per pixel each) alone would pass it never gets rendered there.
@@ -37,7 +38,7 @@ QSize NaturalSize(MetafileKind kind, const QByteArray& data) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    // EMF text goes through Qt's fonts, which need a QGuiApplication.
+    // EMF and SVG text goes through Qt's fonts, which need a QGuiApplication.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv);
     return 0;
@@ -49,11 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString name = QString::fromLatin1(Names[data[0] % std::size(Names)]);
     const QByteArray bytes(reinterpret_cast<const char*>(data) + 1,
                            static_cast<qsizetype>(size - 1));
-    const QSize natural = NaturalSize(MetafileKindOf(name, bytes), bytes);
+    const MetafileKind kind = MetafileKindOf(name, bytes);
+    const QSize natural = NaturalSize(kind, bytes);
     if (natural.isValid() && !FitsTheHelper(natural))
         return 0;
+    // The helper draws SVG pictures only at their list or preview size.
+    const DrawSize drawn =
+        kind == MetafileKind::Svg ? DrawSize{DrawSize::Rule::LongSide, 200} : DrawSize{};
     try {
-        const QImage picture = RenderMetafileData(name, bytes);
+        const QImage picture = RenderMetafileData(name, bytes, drawn).picture;
         if (picture.isNull() || picture.format() != QImage::Format_RGB32)
             std::abort();
     } catch (const MetafileRenderError&) {

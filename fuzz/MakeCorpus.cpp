@@ -253,7 +253,16 @@ void ListPictures() {
         '\x08' + WithExifOrientation(EncodeJpeg(Gradient(24, 18)), 6));
 }
 
-// The metafile target's inputs: a byte choosing ".emf", ".wmf" or no extension, then the file.
+// An SVG of `body` over a 30 x 20 picture.
+QByteArray Svg(const QByteArray& body, const QByteArray& before = {}) {
+    return before +
+           "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+           "width='30' height='20'>" +
+           body + "</svg>";
+}
+
+// The metafile target's inputs: a byte choosing ".emf", ".wmf", no extension or ".svg", then the
+// file.
 void Metafiles() {
     const QRect filled(4, 3, 20, 10);
     Put("corpus/metafile/emf.bin", '\0' + MakeEmf(QSize(40, 30), filled, QColor(200, 40, 30)));
@@ -263,6 +272,33 @@ void Metafiles() {
         '\1' + MakeWmf(QSize(32, 24), filled, QColor(30, 60, 200), false));
     Put("corpus/metafile/emf-by-content.bin",
         '\2' + MakeEmf(QSize(24, 40), filled, QColor(90, 90, 20)));
+    const QByteArray dot = Written(Gradient(2, 2), "png").toBase64();
+    Put("corpus/metafile/svg.bin",
+        '\3' + Svg("<rect x='2' y='2' width='20' height='10' fill='#c03020'/>"
+                   "<text x='3' y='18' font-size='8'>Gemino</text>"
+                   "<image x='22' y='2' width='6' height='6' xlink:href='data:image/png;base64," +
+                   dot + "'/>"));
+
+    // Each way an SVG names another file: without the sanitizer, Qt's SVG renderer would open
+    // them (a FIFO there blocks for good). The paths lead nowhere, so a replay reads nothing.
+    Put("regressions/metafile/known-svg-outside-references.bin",
+        '\3' + Svg("<image width='9' height='9' xlink:href='/gemino-nirgends/bild.png'/>"
+                   "<image width='9' height='9' href='/gemino-nirgends/bild.png'/>"
+                   "<s:image xmlns:s='http://www.w3.org/2000/svg' width='9' height='9' "
+                   "xlink:href='/gemino-nirgends/bild.png'><g/></s:image>"
+                   "<image width='9' height='9' xlink:href='&pfad;'/><rect width='5' height='5'/>",
+                   "<?xml version='1.0'?>\n<?xml-stylesheet type='text/css' "
+                   "href='/gemino-nirgends/stil.css'?>\n"
+                   "<!DOCTYPE svg [<!ENTITY pfad '/gemino-nirgends/bild.png'>]>\n"));
+    // Nested entities that would expand to a thousand million characters.
+    QByteArray laughs = "<!DOCTYPE svg [<!ENTITY l0 'haha'>";
+    for (int level = 1; level <= 9; ++level)
+        laughs += QStringLiteral("<!ENTITY l%1 '%2'>")
+                      .arg(level)
+                      .arg(QStringLiteral("&l%1;").arg(level - 1).repeated(10))
+                      .toLatin1();
+    Put("regressions/metafile/known-svg-entity-expansion.bin",
+        '\3' + Svg("<text x='1' y='9'>&l9;</text>", laughs + "]>\n"));
 }
 
 } // namespace

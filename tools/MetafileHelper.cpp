@@ -1,4 +1,5 @@
-// gemino-metafile: renders one EMF or WMF file and writes it as PNG to stdout (the game runs it).
+// gemino-metafile: draws one EMF, WMF or SVG file and writes it as PNG to stdout (the game runs
+// it).
 #include "MetafileRender.h"
 
 #include <QBuffer>
@@ -11,9 +12,12 @@
 #include <cstdlib>
 #include <optional>
 
-// Usage: gemino-metafile [--test-crash | --test-hang | --test-garbage] [--] FILE
-// Success: PNG on stdout, exit code 0. Failure: one German line on stderr, exit code 1.
-// The test switches stand in for a library that crashes, hangs or writes nonsense.
+// Usage: gemino-metafile [--long-side N | --fit N] [--test-crash | --test-hang | --test-garbage]
+//                        [--] FILE
+// Draws the picture at its natural size, or as DrawSize's rules LongSide or Fit with side N.
+// Success: PNG on stdout, its text "NaturalSize" the natural size as "WIDTHxHEIGHT", exit code 0.
+// Failure: one German line on stderr, exit code 1. The test switches stand in for a library that
+// crashes, hangs or writes nonsense.
 
 #if defined(__SANITIZE_ADDRESS__)
 // libwmf leaks its bitmap per call, and this process ends right after one picture anyway. A fault
@@ -29,8 +33,20 @@ enum class TestMode { None, Crash, Hang, Garbage };
 
 struct Arguments {
     TestMode mode = TestMode::None;
+    DrawSize size;
     QString file;
 };
+
+// A side for --long-side or --fit: a whole number of pixels no picture may pass.
+std::optional<int> Side(const char* text) {
+    if (text == nullptr)
+        return std::nullopt;
+    bool ok = false;
+    const int side = QString::fromLatin1(text).toInt(&ok);
+    if (!ok || side < 1 || side > kMaxMetafileSide)
+        return std::nullopt;
+    return side;
+}
 
 std::optional<Arguments> ParseArguments(int argc, char** argv) {
     Arguments arguments;
@@ -45,7 +61,15 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
             arguments.mode = TestMode::Hang;
         else if (!switchesEnded && argument == QLatin1String("--test-garbage"))
             arguments.mode = TestMode::Garbage;
-        else if (!switchesEnded && argument.startsWith(u'-'))
+        else if (!switchesEnded &&
+                 (argument == QLatin1String("--long-side") || argument == QLatin1String("--fit"))) {
+            const std::optional<int> side = Side(i + 1 < argc ? argv[++i] : nullptr);
+            if (!side)
+                return std::nullopt;
+            arguments.size = {argument == QLatin1String("--fit") ? DrawSize::Rule::Fit
+                                                                 : DrawSize::Rule::LongSide,
+                              *side};
+        } else if (!switchesEnded && argument.startsWith(u'-'))
             return std::nullopt;
         else if (arguments.file.isEmpty())
             arguments.file = argument;
@@ -82,7 +106,8 @@ int main(int argc, char** argv) {
 
     const std::optional<Arguments> arguments = ParseArguments(argc, argv);
     if (!arguments)
-        return Fail(QStringLiteral("Aufruf: gemino-metafile DATEI.emf|DATEI.wmf"));
+        return Fail(QStringLiteral("Aufruf: gemino-metafile [--long-side N | --fit N] "
+                                   "DATEI.emf|DATEI.wmf|DATEI.svg"));
     switch (arguments->mode) {
     case TestMode::Crash:
         std::abort();
@@ -95,7 +120,7 @@ int main(int argc, char** argv) {
         break;
     }
 
-    // Qt's fonts (for EMF text) need a QGuiApplication; offscreen needs no display.
+    // Qt's fonts (for EMF and SVG text) need a QGuiApplication; offscreen needs no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
@@ -104,7 +129,12 @@ int main(int argc, char** argv) {
         QFile file(arguments->file);
         if (!file.open(QIODevice::ReadOnly))
             return Fail(QStringLiteral("die Datei kann nicht geöffnet werden"));
-        const QImage image = RenderMetafileData(arguments->file, file.readAll());
+        const DrawnPicture drawn =
+            RenderMetafileData(arguments->file, file.readAll(), arguments->size);
+        QImage image = drawn.picture;
+        image.setText(
+            QStringLiteral("NaturalSize"),
+            QStringLiteral("%1x%2").arg(drawn.natural.width()).arg(drawn.natural.height()));
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         // Quality 80 is zlib's fastest level in Qt's PNG writer: the PNG only crosses a pipe.

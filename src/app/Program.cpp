@@ -68,7 +68,7 @@ int RunGemino(GeminoApplication& app, const QString& appDir,
     SetMetafileHelper(paths.metafileHelper);
 
     QtDialogs dialogs;
-    dialogs.SetPreviewLoader(LoadPictureFile);
+    dialogs.SetPreviewLoader(LoadPreviewPicture);
     app.SetDialogs(&dialogs);
     GeminoProgram program(paths, dialogs, MillisecondsSinceMidnightUtc);
     program.Start();

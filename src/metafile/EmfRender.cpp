@@ -1,10 +1,9 @@
-// EMF: libemf2svg turns the records into SVG, Qt's SVG renderer paints it at the natural size.
+// EMF: libemf2svg turns the records into SVG, Qt's SVG renderer paints it at the size asked for.
 #include "MetafileRender.h"
+#include "SvgDraw.h"
 
 #include <emf2svg.h>
 
-#include <QPainter>
-#include <QSvgRenderer>
 #include <QtEndian>
 
 #include <cstdlib>
@@ -56,21 +55,9 @@ QSize EmfNaturalSize(const QByteArray& data) {
                               double(std::llabs(height)) * 96 / kHundredthsMmPerInch);
 }
 
-QImage RenderEmf(const QByteArray& data) {
-    const QSize size = EmfNaturalSize(data);
-    QSvgRenderer svg(EmfToSvg(data, size));
-    if (!svg.isValid())
-        throw MetafileRenderError("die EMF-Datei ist beschädigt");
-
-    QImage image(size, QImage::Format_RGB32);
-    if (image.isNull())
-        throw MetafileRenderError("zu wenig Speicher für das Bild");
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
+DrawnPicture RenderEmf(const QByteArray& data, DrawSize size) {
+    const QSize natural = EmfNaturalSize(data);
     // libemf2svg fits the drawing into the given size keeping its own aspect ratio; stretching
     // it over the whole frame is what playing a metafile into a rectangle does.
-    svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    painter.end();
-    return image;
+    return DrawSvg(EmfToSvg(data, natural), size, "die EMF-Datei ist beschädigt", natural);
 }

@@ -1,8 +1,8 @@
-// Runs the helper program once per metafile under a time and memory limit and reads its PNG.
+// Runs the helper program once per picture under a time and memory limit and reads its PNG.
 #include "MetafileClient.h"
 
 #include "Errors.h"
-#include "MetafileSize.h"
+#include "JpegCodec.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -49,9 +49,36 @@ Helper CurrentHelper() {
 }
 
 [[noreturn]] void Fail(const QString& path, const QString& reason) {
-    throw EInvalidGraphic(QStringLiteral("Die Metadatei %1 kann nicht gelesen werden: %2.")
-                              .arg(QDir::toNativeSeparators(path), reason)
-                              .toStdString());
+    const QString text = QFileInfo(path).suffix().compare(u"svg", Qt::CaseInsensitive) == 0
+                             ? QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2.")
+                             : QStringLiteral("Die Metadatei %1 kann nicht gelesen werden: %2.");
+    throw EInvalidGraphic(text.arg(QDir::toNativeSeparators(path), reason).toStdString());
+}
+
+QStringList SizeArguments(DrawSize size) {
+    switch (size.rule) {
+    case DrawSize::Rule::Natural:
+        break;
+    case DrawSize::Rule::LongSide:
+        return {QStringLiteral("--long-side"), QString::number(size.side)};
+    case DrawSize::Rule::Fit:
+        return {QStringLiteral("--fit"), QString::number(size.side)};
+    }
+    return {};
+}
+
+// "WIDTHxHEIGHT" within the sizes a picture may have, else an invalid size.
+QSize ParsedNaturalSize(const QString& text) {
+    const QStringList sides = text.split(u'x');
+    if (sides.size() != 2)
+        return {};
+    bool widthOk = false;
+    bool heightOk = false;
+    const QSize size(sides[0].toInt(&widthOk), sides[1].toInt(&heightOk));
+    if (!widthOk || !heightOk || size.isEmpty() || size.width() > kMaxMetafileSide ||
+        size.height() > kMaxMetafileSide)
+        return {};
+    return size;
 }
 
 // The helper's own German reason is the last line it wrote to stderr.
@@ -80,7 +107,7 @@ void LimitChild(rlim_t addressSpace) {
 #endif
 }
 
-QImage DecodePng(const QString& path, QByteArray png) {
+DrawnPicture DecodePng(const QString& path, QByteArray png, DrawSize size) {
     static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
     if (png.isEmpty())
         Fail(path, QStringLiteral("das Hilfsprogramm hat kein Bild geliefert"));
@@ -90,15 +117,17 @@ QImage DecodePng(const QString& path, QByteArray png) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
     const QSize promised = reader.size();
-    if (promised.isEmpty() || promised.width() > kMaxMetafileSide ||
-        promised.height() > kMaxMetafileSide)
+    const QSize natural = ParsedNaturalSize(reader.text(QStringLiteral("NaturalSize")));
+    if (!natural.isValid() || promised != DrawnSize(natural, size))
         Fail(path, QStringLiteral("das Hilfsprogramm hat ein Bild unzulässiger Größe geliefert"));
-    // A full-size picture (10000 × 10000 × 4 bytes) passes Qt's default limit of 256 MB.
-    reader.setAllocationLimit(400);
+    // A full-size picture (10000 × 10000 × 4 bytes) passes Qt's default limit of 128 MB. The limit
+    // is one for the whole process: the same as the other picture readers set, so that neither
+    // lowers it under the other's feet.
+    QImageReader::setAllocationLimit(int(MaxDecodedBytes / (1024 * 1024)));
     QImage image = reader.read();
     if (image.isNull() || image.size() != promised)
         Fail(path, QStringLiteral("das PNG-Bild des Hilfsprogramms ist beschädigt"));
-    return image.convertToFormat(QImage::Format_RGB32);
+    return {image.convertToFormat(QImage::Format_RGB32), natural};
 }
 
 } // namespace
@@ -108,7 +137,7 @@ void SetMetafileHelper(const QString& program, const QStringList& extraArguments
     helperSetting = {program, extraArguments};
 }
 
-QImage RenderMetafile(const QString& path, const MetafileLimits& limits) {
+DrawnPicture RenderInHelper(const QString& path, DrawSize size, const MetafileLimits& limits) {
     const Helper helper = CurrentHelper();
     const QFileInfo programInfo(helper.program);
     if (!programInfo.isFile() || !programInfo.isExecutable())
@@ -118,7 +147,8 @@ QImage RenderMetafile(const QString& path, const MetafileLimits& limits) {
     QProcess process;
     process.setProgram(helper.program);
     // "--" keeps a file name that starts with "-" from being read as a switch.
-    process.setArguments(helper.arguments + QStringList{QStringLiteral("--"), path});
+    process.setArguments(helper.arguments + SizeArguments(size) +
+                         QStringList{QStringLiteral("--"), path});
     process.setStandardInputFile(QProcess::nullDevice());
     const rlim_t addressSpace =
         limits.addressSpaceBytes > 0 ? rlim_t(limits.addressSpaceBytes) : RLIM_INFINITY;
@@ -141,5 +171,9 @@ QImage RenderMetafile(const QString& path, const MetafileLimits& limits) {
         Fail(path, QStringLiteral("das Hilfsprogramm ist abgestürzt"));
     if (process.exitCode() != 0)
         Fail(path, ReasonFromStderr(process.readAllStandardError(), process.exitCode()));
-    return DecodePng(path, process.readAllStandardOutput());
+    return DecodePng(path, process.readAllStandardOutput(), size);
+}
+
+QImage RenderMetafile(const QString& path, const MetafileLimits& limits) {
+    return RenderInHelper(path, {}, limits).picture;
 }

@@ -1,6 +1,9 @@
-// Renders EMF and WMF files in the separate helper program "gemino-metafile", so a damaged file
-// that crashes or hangs the fragile metafile libraries costs one load error, never the session.
+// Draws EMF, WMF and SVG files in the separate helper program "gemino-metafile", so a damaged file
+// that crashes or hangs the fragile metafile libraries, or an SVG that would take unbounded time
+// and memory, costs one load error, never the session.
 #pragma once
+
+#include "MetafileSize.h"
 
 #include <QImage>
 #include <QString>
@@ -16,9 +19,13 @@ struct MetafileLimits {
 // program restores the default. Safe to call while other threads render.
 void SetMetafileHelper(const QString& program, const QStringList& extraArguments = {});
 
-// Renders the EMF or WMF file at its natural size (Format_RGB32) in one run of the helper, which
-// gets at most limits.wallMilliseconds of wall time and limits.addressSpaceBytes of address space
-// (not in an AddressSanitizer build). Throws EInvalidGraphic with a German text naming the file
-// ("Die Metadatei … kann nicht gelesen werden: …") when the helper is missing, fails, crashes,
-// passes a limit or returns no PNG of a sane size. May be called from any thread.
+// Draws the EMF, WMF or SVG file at DrawnSize(natural, size) (Format_RGB32) in one run of the
+// helper, which gets at most limits.wallMilliseconds of wall time and limits.addressSpaceBytes of
+// address space (not in an AddressSanitizer build), and returns it with its natural size. Throws
+// EInvalidGraphic with a German text naming the file ("Die Metadatei … kann nicht gelesen werden:
+// …", for an SVG "Die Datei …") when the helper is missing, fails, crashes, passes a limit or
+// returns no PNG of the size asked for. May be called from any thread.
+DrawnPicture RenderInHelper(const QString& path, DrawSize size, const MetafileLimits& limits = {});
+
+// The picture at its natural size, as RenderInHelper.
 QImage RenderMetafile(const QString& path, const MetafileLimits& limits = {});

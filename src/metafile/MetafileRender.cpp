@@ -1,4 +1,4 @@
-// Chooses the metafile renderer by name or magic bytes and checks natural sizes.
+// Chooses the renderer by name or magic bytes and checks natural sizes.
 #include "MetafileRender.h"
 
 #include <QFileInfo>
@@ -37,6 +37,8 @@ MetafileKind MetafileKindOf(const QString& fileName, const QByteArray& data) {
         return MetafileKind::Emf;
     if (suffix == QLatin1String("wmf"))
         return MetafileKind::Wmf;
+    if (suffix == QLatin1String("svg"))
+        return MetafileKind::Svg;
     if (LooksLikeEmf(data))
         return MetafileKind::Emf;
     if (LooksLikeWmf(data))
@@ -61,12 +63,14 @@ QSize CheckedNaturalSize(double width, double height) {
     return QSize(int(w), int(h));
 }
 
-QImage RenderMetafileData(const QString& fileName, const QByteArray& data) {
+DrawnPicture RenderMetafileData(const QString& fileName, const QByteArray& data, DrawSize size) {
     switch (MetafileKindOf(fileName, data)) {
     case MetafileKind::Emf:
-        return RenderEmf(data);
+        return RenderEmf(data, size);
     case MetafileKind::Wmf:
-        return RenderWmf(data);
+        return RenderWmf(data, size);
+    case MetafileKind::Svg:
+        return RenderSvg(data, size);
     case MetafileKind::Unknown:
         break;
     }

@@ -1,4 +1,4 @@
-// Renders EMF and WMF pictures inside the calling process with libemf2svg and libwmf.
+// Renders EMF, WMF and SVG pictures inside the calling process with libemf2svg, libwmf and Qt SVG.
 #pragma once
 
 #include "MetafileSize.h"
@@ -10,8 +10,9 @@
 
 #include <stdexcept>
 
-// Only the helper program "gemino-metafile" and fuzz targets call these functions: a damaged file
-// can crash or hang the C libraries behind them, which must never happen in the game's process.
+// Only the helper program "gemino-metafile", tests and fuzz targets call these functions: a
+// damaged file can crash or hang the C libraries behind them, and a hostile SVG can keep Qt's SVG
+// renderer busy for long and take much memory, which must never happen in the game's process.
 
 // A picture that cannot be rendered. what() is a short German reason without the file's name
 // (the client puts the name in front), e.g. "die EMF-Datei ist beschädigt".
@@ -20,10 +21,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class MetafileKind { Unknown, Emf, Wmf };
+enum class MetafileKind { Unknown, Emf, Wmf, Svg };
 
-// The kind by the file name's extension ("emf", "wmf" in any letter case); for any other name by
-// the data's magic bytes.
+// The kind by the file name's extension ("emf", "wmf", "svg" in any letter case); for any other
+// name by the data's magic bytes (EMF and WMF only).
 MetafileKind MetafileKindOf(const QString& fileName, const QByteArray& data);
 
 // Natural size in pixels at 96 dpi from the EMF header's picture frame (units of 0.01 mm).
@@ -33,16 +34,27 @@ QSize EmfNaturalSize(const QByteArray& data);
 // size for a WMF without one (its size is only known after libwmf has scanned the records).
 QSize WmfPlaceableSize(const QByteArray& data);
 
-// Each renders at the natural size on white and returns Format_RGB32, or throws
-// MetafileRenderError. RenderEmf needs a QGuiApplication: text goes through Qt's fonts.
-// RenderWmf shows the file's frame (WmfFrame.h) over the whole picture; a WMF without placeable
-// header gets its size from the frame's extent, counted in points when it is below 1024 × 1024
-// units and in twips otherwise (libwmf's own guess), at 96 dpi.
-QImage RenderEmf(const QByteArray& data);
-QImage RenderWmf(const QByteArray& data);
+// Each draws the picture on white at DrawnSize(natural, size) as Format_RGB32, or throws
+// MetafileRenderError. RenderEmf and RenderSvg need a QGuiApplication: text goes through Qt's
+// fonts. RenderWmf shows the file's frame (WmfFrame.h) over the whole picture; a WMF without
+// placeable header gets its size from the frame's extent, counted in points when it is below
+// 1024 × 1024 units and in twips otherwise (libwmf's own guess), at 96 dpi. RenderSvg takes the
+// SVG's own size, and draws only what SvgOwnBytes keeps.
+DrawnPicture RenderEmf(const QByteArray& data, DrawSize size = {});
+DrawnPicture RenderWmf(const QByteArray& data, DrawSize size = {});
+DrawnPicture RenderSvg(const QByteArray& data, DrawSize size = {});
 
 // Chooses the renderer by MetafileKindOf.
-QImage RenderMetafileData(const QString& fileName, const QByteArray& data);
+DrawnPicture RenderMetafileData(const QString& fileName, const QByteArray& data,
+                                DrawSize size = {});
+
+// The SVG with nothing that makes Qt's SVG renderer read another file: an <image> (with any
+// prefix) is left out, with everything inside it, unless it has a reference (href with any
+// prefix) and each of its references is a data: URI; processing instructions (an
+// "xml-stylesheet" one names a style sheet file), the document type and comments are left out.
+// Entities declared in the document type are expanded into the text. Empty when the data is no
+// well-formed XML or grows past 8 times its size and 1 MiB as its entities are expanded.
+QByteArray SvgOwnBytes(const QByteArray& svg);
 
 // Rounds a natural size in pixels (halves to even) and throws MetafileRenderError when it is
 // empty or larger than kMaxMetafileSide on a side.

@@ -98,7 +98,7 @@ QSize WmfPlaceableSize(const QByteArray& data) {
                               std::abs(bottom - top) * 96.0 / unitsPerInch);
 }
 
-QImage RenderWmf(const QByteArray& data) {
+DrawnPicture RenderWmf(const QByteArray& data, DrawSize drawSize) {
     const QSize placeableSize = WmfPlaceableSize(data);
     const WmfFrame frame = FindWmfFrame(data);
     const std::optional<wmfD_Rect> deviceFrame = ScanFrame(frame.probe);
@@ -109,15 +109,16 @@ QImage RenderWmf(const QByteArray& data) {
                          long(buffer.size())));
     wmfD_Rect bounds{};
     ThrowOn(wmf_scan(api.get(), 0, &bounds));
-    QSize size = placeableSize;
-    if (!size.isValid() && deviceFrame) {
-        size = EstimatedSize(frame.logicalSize.width(), frame.logicalSize.height());
-    } else if (!size.isValid()) {
+    QSize natural = placeableSize;
+    if (!natural.isValid() && deviceFrame) {
+        natural = EstimatedSize(frame.logicalSize.width(), frame.logicalSize.height());
+    } else if (!natural.isValid()) {
         float width = 0;
         float height = 0;
         ThrowOn(wmf_size(api.get(), &width, &height));
-        size = EstimatedSize(width, height);
+        natural = EstimatedSize(width, height);
     }
+    const QSize size = DrawnSize(natural, drawSize);
 
     wmf_gd_t* device = WMF_GD_GetData(api.get());
     device->type = wmf_gd_image;
@@ -140,5 +141,5 @@ QImage RenderWmf(const QByteArray& data) {
         for (int x = 0; x < size.width(); ++x)
             line[x] = 0xFF000000u | (quint32(source[x]) & 0x00FFFFFFu);
     }
-    return image;
+    return {image, natural};
 }

@@ -6,30 +6,33 @@
 #include "PictureErrors.h"
 #include "PictureFile.h"
 #include "PicturePixels.h"
+#include "PreviewPicture.h"
 #include "QtPicture.h"
 
 #include <QFileInfo>
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 
 namespace {
 
-enum class Decoder { Qt, Jpeg, Metafile };
+// The helper program draws metafiles and SVG under its time and memory limits.
+enum class Decoder { Qt, Jpeg, Helper };
 
 struct Format {
     const char* extension; // lower case
     Decoder decoder;
     const char* qtFormat; // the Qt reader's name for it
+    // A vector picture is drawn straight at its list size: sharper than scaling drawn pixels.
+    bool drawnAtListSize = false;
 };
 
 constexpr Format Formats[] = {
-    {"bmp", Decoder::Qt, "bmp"},         {"ico", Decoder::Qt, "ico"},
-    {"png", Decoder::Qt, "png"},         {"gif", Decoder::Qt, "gif"},
-    {"webp", Decoder::Qt, "webp"},       {"tif", Decoder::Qt, "tiff"},
-    {"tiff", Decoder::Qt, "tiff"},       {"svg", Decoder::Qt, "svg"},
-    {"jpg", Decoder::Jpeg, nullptr},     {"jpeg", Decoder::Jpeg, nullptr},
-    {"emf", Decoder::Metafile, nullptr}, {"wmf", Decoder::Metafile, nullptr},
+    {"bmp", Decoder::Qt, "bmp"},       {"ico", Decoder::Qt, "ico"},
+    {"png", Decoder::Qt, "png"},       {"gif", Decoder::Qt, "gif"},
+    {"webp", Decoder::Qt, "webp"},     {"tif", Decoder::Qt, "tiff"},
+    {"tiff", Decoder::Qt, "tiff"},     {"svg", Decoder::Helper, nullptr, true},
+    {"jpg", Decoder::Jpeg, nullptr},   {"jpeg", Decoder::Jpeg, nullptr},
+    {"emf", Decoder::Helper, nullptr}, {"wmf", Decoder::Helper, nullptr},
 };
 
 // The format of the file's extension in any letter case, or null.
@@ -49,14 +52,11 @@ const Format& FormatOf(const QString& path) {
     return *format;
 }
 
-QImage LoadMetafile(const QString& path) {
+DrawnPicture LoadMetafile(const QString& path, DrawSize size) {
     // The helper reports its own failures and runs under a time limit; what no picture file can
     // be is refused here as for the others.
     CheckPictureFile(path);
-    const QImage picture = RenderMetafile(path);
-    if (picture.isNull())
-        ThrowDamaged(path, QStringLiteral("Metadatei"));
-    return picture;
+    return RenderInHelper(path, size);
 }
 
 QImage Finished(const QString& path, const QImage& picture) {
@@ -73,21 +73,8 @@ QImage ToListPicture(const QString& path, const QImage& loaded) {
 } // namespace
 
 QSize ListPictureSize(QSize loaded) {
-    const int width = loaded.width();
-    const int height = loaded.height();
-    if (width <= 0 || height <= 0)
-        return {};
-    // Division first, then the product, rounded half to even (nearbyint under the default
-    // rounding mode): the order decides cases such as 48 x 15, whose 62.5
-    // becomes 62.50000000000001. Never below 1, so that a sliver still makes a picture a list file
-    // can hold.
-    const auto rounded = [](double value) {
-        return std::max(1, static_cast<int>(std::nearbyint(value)));
-    };
-    constexpr double side = ListPictureSide;
-    if (width > height)
-        return {ListPictureSide, rounded(side / width * height)};
-    return {rounded(side / height * width), ListPictureSide};
+    // The helper draws SVG pictures at this size itself, so the rule has one home.
+    return LongSideSize(loaded, ListPictureSide);
 }
 
 bool HasListPictureExtension(const QString& path) {
@@ -111,8 +98,12 @@ QImage MakeListPicture(const QString& path, PictureRules rules) {
     case Decoder::Jpeg:
         return MakeJpegListPicture(path,
                                    rules == PictureRules::Faces && TakesHalfSizeJpegPath(path));
-    case Decoder::Metafile:
-        return ToListPicture(path, LoadMetafile(path));
+    case Decoder::Helper:
+        return ToListPicture(
+            path, LoadMetafile(path, format.drawnAtListSize
+                                         ? DrawSize{DrawSize::Rule::LongSide, ListPictureSide}
+                                         : DrawSize{})
+                      .picture);
     case Decoder::Qt:
         break;
     }
@@ -126,7 +117,7 @@ QImage MakeListPictureFromData(const QString& name, const QByteArray& data, Pict
     case Decoder::Jpeg:
         return MakeJpegListPictureFromData(
             name, data, rules == PictureRules::Faces && TakesHalfSizeJpegPath(name));
-    case Decoder::Metafile:
+    case Decoder::Helper:
         ThrowNoReader(name, QFileInfo(name).suffix().toUpper());
     case Decoder::Qt:
         break;
@@ -136,16 +127,20 @@ QImage MakeListPictureFromData(const QString& name, const QByteArray& data, Pict
                          ReadQtPicture(data, name, format.qtFormat, PictureUse::ListPicture, held));
 }
 
-QImage LoadPictureFile(const QString& path) {
+PreviewPicture LoadPreviewPicture(const QString& path) {
     const Format& format = FormatOf(path);
-    DecodeBudget::Reservation held; // until the picture on white replaces the one read
     switch (format.decoder) {
     case Decoder::Jpeg:
-        return LoadJpegPicture(path, held);
-    case Decoder::Metafile:
-        return Finished(path, LoadMetafile(path));
+        return JpegPreview(path);
+    case Decoder::Helper: {
+        const DrawnPicture drawn =
+            LoadMetafile(path, DrawSize{DrawSize::Rule::Fit, ListPictureSide});
+        return {Finished(path, drawn.picture), drawn.natural};
+    }
     case Decoder::Qt:
         break;
     }
-    return Finished(path, ReadQtPicture(path, format.qtFormat, PictureUse::NaturalSize, held));
+    DecodeBudget::Reservation held; // until the picture read is scaled to the preview
+    const QImage natural = ReadQtPicture(path, format.qtFormat, PictureUse::NaturalSize, held);
+    return {Finished(path, ScaledTo(natural, PreviewSize(natural.size()))), natural.size()};
 }

@@ -1,6 +1,8 @@
 // Making a list picture from a picture file: loaded by extension and scaled to a long side of 200.
 #pragma once
 
+#include "PicturePreview.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -32,10 +34,12 @@ bool HasListPictureExtension(const QString& path);
 QImage MakeListPicture(const QString& path, PictureRules rules);
 
 // As MakeListPicture for a file of that name holding data, read from memory: the name chooses
-// the decoder by its extension and names the picture in messages. EMF and WMF are rendered by
+// the decoder by its extension and names the picture in messages. EMF, WMF and SVG are drawn by
 // the helper program from their files, so their data is refused here with EInvalidGraphic.
 QImage MakeListPictureFromData(const QString& name, const QByteArray& data, PictureRules rules);
 
-// Loads a picture file at its natural size by its extension, transparency drawn over white.
-// Throws as MakeListPicture. For the picture dialog's preview.
-QImage LoadPictureFile(const QString& path);
+// The picture dialog's preview of a picture file, chosen by its extension: no larger than
+// ListPictureSide on either side (PreviewSize), transparency drawn over white, with the natural
+// size. Decoded under the same bounds as MakeListPicture, and throws as it does. Safe to call
+// from several threads at once.
+PreviewPicture LoadPreviewPicture(const QString& path);

@@ -2,13 +2,26 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QLabel;
 
-// Loads a picture at its natural size; throws when the file is no picture it can read.
-using PictureLoader = std::function<QImage(const QString& path)>;
+// A picture to preview, and the natural size the size line names.
+struct PreviewPicture {
+    QImage picture;
+    QSize natural;
+};
+
+// Loads a picture for the preview, best no larger than the pane shows it (a larger one is scaled
+// to fit); throws when the file is no picture it can read. Runs on a worker thread, one call at
+// a time.
+using PictureLoader = std::function<PreviewPicture(const QString& path)>;
+
+struct PreviewDecodes;
+struct PreviewOutcome;
 
 class PicturePreview : public QWidget {
     Q_OBJECT
@@ -17,13 +30,23 @@ public:
     static constexpr int Side = 200;
 
     PicturePreview(PictureLoader loader, QWidget* parent = nullptr);
+    // Never waits for a decode: a running one ends on its own and its result is dropped.
+    ~PicturePreview() override;
 
-    // Shows the file, or an empty pane for a folder, nothing or a file that does not load.
+    // Empties the pane and starts decoding the file off the GUI thread; the pane shows it when
+    // the decode arrives, or "Keine Vorschau" for a file that does not load. One decode runs at a
+    // time: a path shown meanwhile waits, and only the newest waiting one is decoded. The result
+    // of any but the newest path is dropped. A folder or nothing leaves the pane empty.
     void Show(const QString& path);
 
     QLabel* Picture;
     QLabel* Size;
 
 private:
-    PictureLoader loader_;
+    // The decoding thread's loop: decodes the waiting path until none waits.
+    static void Decode(const std::shared_ptr<PreviewDecodes>& decodes);
+    void Arrive(quint64 request, const PreviewOutcome& outcome);
+
+    std::shared_ptr<PreviewDecodes> decodes_;
+    quint64 newest_ = 0;
 };

@@ -84,6 +84,45 @@ TEST_F(MetafileTest, RendersAtNaturalSizeByExtensionOrContent) {
     }
 }
 
+TEST_F(MetafileTest, DrawsAtTheSizeAskedForAndTellsTheNaturalSize) {
+    // The blue rectangle covers the middle half of each side, at every size.
+    const QByteArray svg(R"(<svg xmlns="http://www.w3.org/2000/svg" width="192" height="96">)"
+                         R"(<rect x="48" y="24" width="96" height="48" fill="#2080c0"/></svg>)");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"rechteck.emf", MakeEmf(kSize, kFilled, kBlue)},
+        {"rechteck.wmf", MakeWmf(kSize, kFilled, kBlue, true)},
+        {"rechteck.svg", svg},
+    };
+    const struct {
+        DrawSize size;
+        QSize drawn;
+    } sizes[] = {
+        {{}, kSize},
+        {{DrawSize::Rule::LongSide, 200}, {200, 100}},
+        {{DrawSize::Rule::LongSide, 50}, {50, 25}},
+        {{DrawSize::Rule::Fit, 200}, kSize},
+        {{DrawSize::Rule::Fit, 64}, {64, 32}},
+    };
+    for (const auto& file : files) {
+        const QString path = Write(QString::fromLatin1(file.name), file.bytes);
+        for (const auto& size : sizes) {
+            SCOPED_TRACE(testing::Message() << file.name << " at " << size.drawn.width() << "x"
+                                            << size.drawn.height());
+            const DrawnPicture drawn = RenderInHelper(path, size.size);
+            EXPECT_EQ(drawn.natural, kSize);
+            ASSERT_EQ(drawn.picture.size(), size.drawn);
+            const int w = size.drawn.width();
+            const int h = size.drawn.height();
+            EXPECT_EQ(drawn.picture.pixel(w / 2, h / 2), kBlue.rgb());
+            EXPECT_EQ(drawn.picture.pixel(w / 8, h / 2), qRgb(255, 255, 255));
+            EXPECT_EQ(drawn.picture.pixel(w / 2, h - 1 - h / 8), qRgb(255, 255, 255));
+        }
+    }
+}
+
 TEST_F(MetafileTest, DamagedFilesAreLoadErrorsNamingTheFile) {
     const QByteArray emf = MakeEmf(kSize, kFilled, kBlue);
     const QByteArray wmf = MakeWmf(kSize, kFilled, kBlue, true);

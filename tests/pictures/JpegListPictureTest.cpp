@@ -78,12 +78,12 @@ TEST_F(JpegListPictureTest, ExifOrientationTurnsThePictureUpright) {
                 Write(QStringLiteral("Gedreht%1%2.jpg").arg(c.orientation).arg(bigEndian),
                       WithOrientation(jpeg, c.orientation, bigEndian));
             const bool upright = c.orientation >= 5;
-            const QImage natural = LoadPictureFile(path);
-            EXPECT_EQ(natural.size(), upright ? QSize(200, 300) : QSize(300, 200));
+            const PreviewPicture preview = LoadPreviewPicture(path);
+            EXPECT_EQ(preview.natural, upright ? QSize(200, 300) : QSize(300, 200));
             const QImage list = MakeListPicture(path, PictureRules::Backs);
             ASSERT_EQ(list.size(), upright ? QSize(133, 200) : QSize(200, 133));
             EXPECT_EQ(list.format(), QImage::Format_RGB32);
-            for (const QImage& picture : {natural, list}) {
+            for (const QImage& picture : {preview.picture, list}) {
                 const int right = picture.width() - 8;
                 const int bottom = picture.height() - 8;
                 const QPoint corners[] = {{7, 7}, {right, 7}, {7, bottom}, {right, bottom}};

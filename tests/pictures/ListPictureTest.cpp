@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "JpegCodec.h"
 #include "JpegFixtures.h"
+#include "MetafileClient.h"
 #include "PictureFiles.h"
 
 #include <QPainter>
@@ -76,10 +77,8 @@ TEST(TakesHalfSizeJpegPathTest, WholePathFromItsFirstDot) {
 using ListPictureTest = PictureFolder;
 
 TEST_F(ListPictureTest, EachFormatLoadsByItsExtensionInAnyCase) {
+    SetMetafileHelper(QStringLiteral(GEMINO_METAFILE_HELPER));
     const QImage picture = Halves(40, 30);
-    const QByteArray svg(R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30">)"
-                         R"(<rect width="20" height="30" fill="#e61414"/>)"
-                         R"(<rect x="20" width="20" height="30" fill="#1428dc"/></svg>)");
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -95,7 +94,7 @@ TEST_F(ListPictureTest, EachFormatLoadsByItsExtensionInAnyCase) {
         {"Bild.TIFF", Encoded(picture, "tiff"), 0},
         {"Bild.webp", Encoded(picture, "webp", 100), 8},
         {"Bild.gif", SolidFramesGif(40, 30, {Red}), 0},
-        {"Bild.svg", svg, 0},
+        {"Bild.svg", HalvesSvg(40, 30), 0},
         {"Bild.jpg", EncodeJpeg(picture), 12},
         {"Bild.JPEG", EncodeJpeg(picture), 12},
     };
@@ -105,9 +104,10 @@ TEST_F(ListPictureTest, EachFormatLoadsByItsExtensionInAnyCase) {
         const bool gif = QString::fromUtf8(c.name).endsWith(".gif");
 
         EXPECT_TRUE(HasListPictureExtension(path));
-        const QImage natural = LoadPictureFile(path);
-        EXPECT_EQ(natural.size(), QSize(40, 30));
-        EXPECT_EQ(natural.format(), QImage::Format_RGB32);
+        const PreviewPicture preview = LoadPreviewPicture(path);
+        EXPECT_EQ(preview.natural, QSize(40, 30));
+        EXPECT_EQ(preview.picture.size(), QSize(40, 30));
+        EXPECT_EQ(preview.picture.format(), QImage::Format_RGB32);
 
         const QImage list = MakeListPicture(path, PictureRules::Backs);
         ASSERT_EQ(list.size(), QSize(200, 150));
@@ -133,10 +133,10 @@ TEST_F(ListPictureTest, TransparencyIsDrawnOverWhite) {
     EXPECT_TRUE(Near(list.pixel(30, 50), QColor(255, 255, 255), 0));
     EXPECT_TRUE(Near(list.pixel(170, 50), QColor(255, 127, 127), 1));
 
-    const QImage natural = LoadPictureFile(path);
-    EXPECT_EQ(natural.format(), QImage::Format_RGB32);
-    EXPECT_TRUE(Near(natural.pixel(2, 5), QColor(255, 255, 255), 0));
-    EXPECT_TRUE(Near(natural.pixel(17, 5), QColor(255, 127, 127), 1));
+    const QImage preview = LoadPreviewPicture(path).picture;
+    EXPECT_EQ(preview.format(), QImage::Format_RGB32);
+    EXPECT_TRUE(Near(preview.pixel(2, 5), QColor(255, 255, 255), 0));
+    EXPECT_TRUE(Near(preview.pixel(17, 5), QColor(255, 127, 127), 1));
 }
 
 TEST_F(ListPictureTest, AnimatedGifGivesItsFirstFrame) {
@@ -156,10 +156,38 @@ TEST_F(ListPictureTest, IconGivesItsLargestPicture) {
     middle.fill(Qt::green);
     const QString path = Write("Symbol.ico", MultiImageIco({small, large, middle}));
 
-    EXPECT_EQ(LoadPictureFile(path).size(), QSize(48, 48));
+    EXPECT_EQ(LoadPreviewPicture(path).natural, QSize(48, 48));
     const QImage list = MakeListPicture(path, PictureRules::Backs);
     ASSERT_EQ(list.size(), QSize(200, 200));
     EXPECT_TRUE(Near(list.pixel(100, 100), Blue, 0));
+}
+
+TEST_F(ListPictureTest, PreviewIsNoLargerThanShownAndTellsTheNaturalSize) {
+    SetMetafileHelper(QStringLiteral(GEMINO_METAFILE_HELPER));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QSize natural, shown;
+        int tolerance;
+    } cases[] = {
+        {"Foto.jpg", EncodeJpeg(Halves(640, 480)), {640, 480}, {200, 150}, 12},
+        {"Klein.jpg", EncodeJpeg(Halves(120, 90)), {120, 90}, {120, 90}, 12},
+        {"Breit.png", Encoded(Halves(600, 150), "png"), {600, 150}, {200, 50}, 0},
+        {"Hoch.bmp", Encoded(Halves(100, 400), "bmp"), {100, 400}, {50, 200}, 0},
+        {"Gross.svg", HalvesSvg(800, 600), {800, 600}, {200, 150}, 0},
+        {"Klein.svg", HalvesSvg(40, 30), {40, 30}, {40, 30}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PreviewPicture preview =
+            LoadPreviewPicture(Write(QString::fromLatin1(c.name), c.bytes));
+        EXPECT_EQ(preview.natural, c.natural);
+        ASSERT_EQ(preview.picture.size(), c.shown);
+        EXPECT_EQ(preview.picture.format(), QImage::Format_RGB32);
+        const int y = c.shown.height() / 2;
+        EXPECT_TRUE(Near(preview.picture.pixel(c.shown.width() / 5, y), Red, c.tolerance));
+        EXPECT_TRUE(Near(preview.picture.pixel(c.shown.width() * 4 / 5, y), Blue, c.tolerance));
+    }
 }
 
 enum class Kind { Open, Graphic, Jpeg };
@@ -222,7 +250,7 @@ TEST_F(ListPictureTest, LoadErrorsNameTheFile) {
         EXPECT_EQ(HasListPictureExtension(path), std::string(c.says) != "Bildformat ist unbekannt");
         for (const Failure& failure :
              {FailureOf([&] { return MakeListPicture(path, PictureRules::Faces); }),
-              FailureOf([&] { return LoadPictureFile(path); })}) {
+              FailureOf([&] { return LoadPreviewPicture(path).picture; })}) {
             EXPECT_EQ(failure.kind, c.kind) << failure.text;
             EXPECT_NE(failure.text.find(shown), std::string::npos) << failure.text;
             EXPECT_NE(failure.text.find(c.says), std::string::npos) << failure.text;
@@ -305,7 +333,7 @@ TEST_F(ListPictureTest, APictureWhoseDataEndsEarlyIsRefusedWhereReadersWouldFill
             Write(name, c.whole.left(kept));
             for (const Failure& failure :
                  {FailureOf([&] { return MakeListPicture(path, PictureRules::Faces); }),
-                  FailureOf([&] { return LoadPictureFile(path); })}) {
+                  FailureOf([&] { return LoadPreviewPicture(path).picture; })}) {
                 EXPECT_EQ(failure.kind, c.kind) << failure.text;
                 EXPECT_NE(failure.text.find(shown), std::string::npos) << failure.text;
                 EXPECT_NE(failure.text.find(c.says), std::string::npos) << failure.text;

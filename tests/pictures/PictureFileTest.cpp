@@ -161,7 +161,7 @@ TEST_F(PictureFileTest, WhatIsNoRegularFileOrTooLargeIsRefusedAtOnce) {
                       return Loaded([&] { return MakeListPicture(c.path, PictureRules::Faces); });
                   }),
                   expected);
-        EXPECT_EQ(InChild([&] { return Loaded([&] { return LoadPictureFile(c.path); }); }),
+        EXPECT_EQ(InChild([&] { return Loaded([&] { return LoadPreviewPicture(c.path).picture; }); }),
                   expected);
     }
 
@@ -169,7 +169,7 @@ TEST_F(PictureFileTest, WhatIsNoRegularFileOrTooLargeIsRefusedAtOnce) {
     const QString png = Write("Bild.png", Encoded(QImage(40, 30, QImage::Format_RGB32), "png"));
     const QString link = Link("Verweis.png", png);
     EXPECT_EQ(Loaded([&] { return MakeListPicture(link, PictureRules::Faces); }), "Bild 200 x 150");
-    EXPECT_EQ(Loaded([&] { return LoadPictureFile(link); }), "Bild 40 x 30");
+    EXPECT_EQ(Loaded([&] { return LoadPreviewPicture(link).picture; }), "Bild 40 x 30");
 }
 
 TEST_F(PictureFileTest, WhatAFileGivesIsReadUpToTheLimitWhateverSizeItSays) {

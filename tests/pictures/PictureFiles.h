@@ -150,6 +150,20 @@ inline QByteArray Rle8Bmp(int width, int height, QColor left, QColor right) {
     return bmp + runs;
 }
 
+// An SVG of width x height pixels, its left half rgb(230, 20, 20), its right half
+// rgb(20, 40, 220), and then `more`.
+inline QByteArray HalvesSvg(int width, int height, const QString& more = {}) {
+    return QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" )"
+                          R"(xmlns:xlink="http://www.w3.org/1999/xlink" width="%1" height="%2">)"
+                          R"(<rect width="%3" height="%2" fill="#e61414"/>)"
+                          R"(<rect x="%3" width="%3" height="%2" fill="#1428dc"/>%4</svg>)")
+        .arg(width)
+        .arg(height)
+        .arg(width / 2)
+        .arg(more)
+        .toUtf8();
+}
+
 // True when every channel is within the tolerance of the colour.
 inline testing::AssertionResult Near(QRgb actual, QColor expected, int tolerance) {
     const int difference = std::max({std::abs(qRed(actual) - expected.red()),

@@ -1,0 +1,105 @@
+// The picture dialog's preview of a 12-megapixel photo: the preview's loader, the whole way from
+// highlighting the file to the picture in the pane, and the full-size decode the preview once did.
+#include "JpegCodec.h"
+#include "JpegPicture.h"
+#include "ListPicture.h"
+#include "PicturePreview.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// A smooth gradient under some noise, as a camera's sensor gives it; a flat picture would
+// flatter the entropy decoder.
+QImage MakePhoto(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    std::uint32_t noise = 2463534242u;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            const int jitter = static_cast<int>(noise % 25) - 12;
+            const int r = 30 + 190 * x / width + jitter;
+            const int g = 50 + 160 * y / height + jitter;
+            const int b = 200 - 150 * (x + y) / (width + height) + jitter;
+            row[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+        }
+    }
+    return picture;
+}
+
+// 4000 x 3000 pixels, written once into a temporary folder that lives as long as the program.
+const QString& Photo() {
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString photo = folder.filePath(QStringLiteral("Foto.jpg"));
+        QFile file(photo);
+        if (!file.open(QIODevice::WriteOnly) || file.write(EncodeJpeg(MakePhoto(4000, 3000))) < 0) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(photo));
+            std::exit(1);
+        }
+        return photo;
+    }();
+    return path;
+}
+
+// What the preview's decoding thread does for the photo.
+void BM_PreviewLoad(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadPreviewPicture(Photo()));
+}
+
+// From highlighting the photo until its picture is in the pane, the GUI thread handling events
+// meanwhile, as the dialog's does.
+void BM_PreviewShown(benchmark::State& state) {
+    PicturePreview preview(LoadPreviewPicture);
+    for (auto _ : state) {
+        preview.Show(Photo());
+        QElapsedTimer waited;
+        waited.start();
+        while (preview.Size->text().isEmpty()) {
+            if (waited.elapsed() > 10000) {
+                state.SkipWithError("no preview after 10 s");
+                return;
+            }
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        }
+    }
+}
+
+// What the preview did before, on the GUI thread: the photo at full size, then scaled to fit.
+void BM_FullDecodeThenFit(benchmark::State& state) {
+    constexpr int side = PicturePreview::Side;
+    for (auto _ : state) {
+        DecodeBudget::Reservation held;
+        benchmark::DoNotOptimize(
+            LoadJpegPicture(Photo(), held)
+                .scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+}
+
+BENCHMARK(BM_PreviewLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewShown)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullDecodeThenFit)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
