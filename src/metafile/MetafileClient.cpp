@@ -3,6 +3,7 @@
 
 #include "Errors.h"
 #include "MetafileSize.h"
+#include "ShownPath.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -50,7 +51,7 @@ Helper CurrentHelper() {
 
 [[noreturn]] void Fail(const QString& path, const QString& reason) {
     throw EInvalidGraphic(QStringLiteral("Die Metadatei %1 kann nicht gelesen werden: %2.")
-                              .arg(QDir::toNativeSeparators(path), reason)
+                              .arg(ShownPath(path), reason)
                               .toStdString());
 }
 

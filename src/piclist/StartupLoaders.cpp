@@ -5,8 +5,8 @@
 #include "Dialogs.h"
 #include "Errors.h"
 #include "PicListFile.h"
+#include "ShownPath.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <cmath>
 #include <exception>
@@ -17,10 +17,6 @@ namespace {
 
 // Moves the bar 45 steps over the records, from wherever it stands.
 constexpr double ProgressSteps = 45.0;
-
-QString Shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
 
 struct ListLoad {
     QString status;
@@ -35,9 +31,10 @@ void LoadList(const ListLoad& how, const QString& path, PictureList& target, Sta
     status.SetStatus(how.status);
     // Only a regular file counts: an empty name in the settings leaves the list folder itself.
     if (!QFileInfo(path).isFile()) {
-        dialogs.Message(
-            MsgKind::Error,
-            "Die Datei " + Shown(path) + " konnte nicht gefunden werden" + how.notFoundEnd, mbOK);
+        dialogs.Message(MsgKind::Error,
+                        "Die Datei " + ShownPath(path) + " konnte nicht gefunden werden" +
+                            how.notFoundEnd,
+                        mbOK);
         return;
     }
     if (how.replace)
@@ -92,7 +89,7 @@ void WarnTooFewPictures(Dialogs& dialogs, int pictureCount) {
 
 void ReportDamagedList(Dialogs& dialogs, const QString& path) {
     dialogs.Message(MsgKind::Error,
-                    "Die Datei " + Shown(path) +
+                    "Die Datei " + ShownPath(path) +
                         " ist beschädigt oder sie ist keine gültige Bilderliste!",
                     mbOK);
 }
