@@ -1,5 +1,6 @@
-// The decoding work of list records: time per unit of scan work for kinds of JPEG data, and a list
-// of 256 records of 2001 empty scans each, read as the start-up and `gemino-lst info` read it.
+// The decoding work of list records: time per unit of scan work for kinds of JPEG data, and lists
+// at the edge of the budgets read as the start-up reads them. peak_MB is the whole process's:
+// run one start-up benchmark per process (--benchmark_filter) to see its own.
 #include "Dialogs.h"
 #include "Errors.h"
 #include "JpegCodec.h"
@@ -119,16 +120,16 @@ void BM_DecodePerScanWork(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodePerScanWork)->DenseRange(0, std::size(Kinds) - 1)->Unit(benchmark::kMicrosecond);
 
-// The list of the hostile file: 256 records of 2001 empty scans at 1024 x 1024 (7.2 MB).
-QString HostileList(const QTemporaryDir& folder) {
-    const QByteArray jpeg = EmptyScans(2001, 1024);
+// A list file of count copies of the record.
+QString ListOf(const QTemporaryDir& folder, const QString& name, int count,
+               const QByteArray& jpeg) {
     QByteArray bytes(4, '\0');
-    qToLittleEndian<qint32>(256, bytes.data());
+    qToLittleEndian<qint32>(count, bytes.data());
     QByteArray size(4, '\0');
     qToLittleEndian<qint32>(static_cast<qint32>(jpeg.size()), size.data());
-    for (int i = 0; i < 256; ++i)
+    for (int i = 0; i < count; ++i)
         bytes += size + jpeg;
-    const QString path = folder.filePath(QStringLiteral("feindlich.lst"));
+    const QString path = folder.filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return {};
@@ -162,9 +163,7 @@ double PeakMegabytes() {
 }
 
 // The card-back list read as the start-up reads it, decoding on every core.
-void BM_StartupReadsHostileList(benchmark::State& state) {
-    QTemporaryDir folder;
-    const QString path = HostileList(folder);
+void StartupReads(benchmark::State& state, const QString& path) {
     int pictures = 0;
     int messages = 0;
     for (auto _ : state) {
@@ -179,7 +178,22 @@ void BM_StartupReadsHostileList(benchmark::State& state) {
     state.counters["messages"] = messages;
     state.counters["peak_MB"] = PeakMegabytes();
 }
+
+// The hostile list: 256 records of 2001 empty scans at 1024 x 1024.
+void BM_StartupReadsHostileList(benchmark::State& state) {
+    QTemporaryDir folder;
+    StartupReads(state,
+                 ListOf(folder, QStringLiteral("feindlich.lst"), 256, EmptyScans(2001, 1024)));
+}
 BENCHMARK(BM_StartupReadsHostileList)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Four pictures of 8192 x 8192 fill the list's memory budget: what the pictures' memory costs.
+void BM_StartupReadsListAtTheMemoryBudget(benchmark::State& state) {
+    QTemporaryDir folder;
+    StartupReads(state,
+                 ListOf(folder, QStringLiteral("gross.lst"), 4, EncodeJpeg(Solid(8192, 8192))));
+}
+BENCHMARK(BM_StartupReadsListAtTheMemoryBudget)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
