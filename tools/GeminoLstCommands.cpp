@@ -144,7 +144,8 @@ bool IsWholeList(const QString& path) {
 // picture into the list.
 void CheckReplacesOnlyAList(const QString& path) {
     const QFileInfo target(path);
-    if (!target.exists() && !target.isSymLink())
+    // An empty file holds nothing to lose (one made by touch, say).
+    if ((!target.exists() && !target.isSymLink()) || (target.isFile() && target.size() == 0))
         return;
     // Only a regular file is opened: a FIFO of that name would block the open.
     if (!target.isFile() || !IsWholeList(path))

@@ -209,13 +209,13 @@ TEST_F(GeminoLstSafetyTest, CreateReplacesAListButNoOtherFile) {
     const Case cases[] = {
         {"a picture named first, as by create *.png", picture, false},
         {"a text", Write("notiz.lst", "Einkaufsliste: Brot, Milch"), false},
-        {"an empty file", Write("leer.lst", {}), false},
         {"a list cut short", Write("kurz.lst", list.chopped(5)), false},
         {"a list followed by other bytes", Write("mehr.lst", list + "PNG"), false},
         {"a list whose record is no JPEG", Write("gif.lst", ListBytes(1, {"GIF89a...."})), false},
         {"a FIFO, which is never opened", Path("warte.lst"), false},
         {"a list", Write("alt.lst", list), true},
         {"an empty list", Write("null.lst", Int32(0)), true},
+        {"an empty file, which holds nothing to lose", Write("leer.lst", {}), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
