@@ -254,14 +254,16 @@ void WriteRecord(const QString& path, const QByteArray& jpeg) {
     const QFileInfo info(path);
     const QByteArray temporary = QFile::encodeName(
         info.absolutePath() + QStringLiteral("/.%1.%2.tmp").arg(info.fileName()).arg(::getpid()));
-    // The permissions of any new file (the umask applies), not the temporary file's usual 0600.
+    // 0666 less the umask, as for any new file; QTemporaryFile would make it 0600.
     const int descriptor =
         ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     bool written = false;
     if (descriptor >= 0) {
         QFile file;
-        written = file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) &&
-                  file.write(jpeg) == jpeg.size() && file.flush() && ::fsync(descriptor) == 0;
+        if (file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+            written = file.write(jpeg) == jpeg.size() && file.flush() && ::fsync(descriptor) == 0;
+        else
+            ::close(descriptor);
         file.close();
         if (written && NameWithoutReplacing(temporary, name))
             return;

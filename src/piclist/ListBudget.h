@@ -12,7 +12,7 @@
 inline constexpr std::uint64_t MaxListDecodedBytes = std::uint64_t{1024} * 1024 * 1024;
 
 // What decoding the records of one list may take together, in units of scan work (JpegScanWork:
-// one block through one scan, measured at 7 to 8 ns on one core of a small virtual machine).
+// one block through one scan, measured at 6 to 8 ns on one core of a small virtual machine).
 // 2^27 units take about a second there: without a bound, a small file of records whose many
 // scans pass over big pictures without data kept the start-up decoding for a minute. 100 list
 // pictures of 200 x 150 take 0.2 million, a progressive photo of 12 megapixels 1.5 million.

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
