@@ -3,8 +3,10 @@
 #include "GeminoLstConsole.h"
 #include "GeminoLstPrint.h"
 #include "MetafileClient.h"
+#include "ShownPath.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
@@ -30,14 +32,17 @@ const char* const Help =
     "\n"
     "Befehle:\n"
     "  info     zeigt die Anzahl der Bilder und je Bild seine Bytes und seine Größe\n"
-    "  create   legt die Liste aus den Bildern an (eine vorhandene Datei wird ersetzt)\n"
+    "  create   legt die Liste aus den Bildern an (eine vorhandene Liste wird ersetzt,\n"
+    "           eine andere Datei nicht)\n"
     "  add      hängt die Bilder an eine vorhandene Liste an\n"
     "  extract  schreibt die JPEG-Daten jedes Bildes unverändert als 001.jpg, 002.jpg, ...\n"
     "  print    legt die Bilder als Karten zum Ausschneiden in eine PDF-Datei\n"
     "\n"
     "Ein Ordner gibt seine Bilddateien (.bmp .ico .png .gif .webp .tif .tiff .svg .jpg\n"
     ".jpeg .emf .wmf) in der Reihenfolge der Namen, \"Bild 2\" vor \"Bild 10\";\n"
-    "Unterordner und versteckte Dateien bleiben außen vor.\n"
+    "Unterordner und versteckte Dateien bleiben außen vor; mit einem Hinweis auch\n"
+    "Bilddateien, die keine gewöhnlichen lesbaren Dateien sind oder deren Name kein\n"
+    "UTF-8 ist.\n"
     "\n"
     "Optionen:\n"
     "  --backs     Regeln des Deckblatt-Editors: jede Datei in voller Größe, keine Grenze.\n"
@@ -55,7 +60,8 @@ const char* const Help =
     "              Deckliste (ohne N: dem ersten), gespiegelt für den beidseitigen Druck\n"
     "              über die lange Kante\n"
     "\n"
-    "create, add und print ändern bei einem Fehler nichts. Rückgabewert: 0 bei Erfolg,\n"
+    "create, add und print ändern bei einem Fehler nichts; schreibt gerade ein anderes\n"
+    "Programm die Liste, warten create und add darauf. Rückgabewert: 0 bei Erfolg,\n"
     "1 bei einem Fehler beim Lesen oder Schreiben, 2 bei einem falschen Aufruf.\n";
 
 struct CommandLine {
@@ -75,7 +81,7 @@ int ParseJobs(const QString& value) {
     if (!ok || jobs < 1 || jobs > MaxJobs)
         throw UsageError{QStringLiteral("--jobs braucht eine Zahl von 1 bis %1, nicht \"%2\".")
                              .arg(MaxJobs)
-                             .arg(value)};
+                             .arg(ShownPath(value))};
     return jobs;
 }
 
@@ -105,7 +111,8 @@ CommandLine Parse(const QStringList& arguments) {
         } else if (argument.startsWith(QLatin1String("--jobs="))) {
             line.request.jobs = ParseJobs(argument.mid(7));
         } else {
-            throw UsageError{QStringLiteral("Unbekannte Option \"%1\".").arg(argument)};
+            throw UsageError{
+                QStringLiteral("Unbekannte Option \"%1\".").arg(ShownPath(argument))};
         }
     }
     if (line.help)
@@ -130,7 +137,8 @@ CommandLine Parse(const QStringList& arguments) {
             shape = &s;
     }
     if (!shape)
-        throw UsageError{QStringLiteral("Unbekannter Befehl \"%1\".").arg(line.command)};
+        throw UsageError{
+            QStringLiteral("Unbekannter Befehl \"%1\".").arg(ShownPath(line.command))};
     if (positional.size() < shape->least || (shape->most >= 0 && positional.size() > shape->most))
         throw UsageError{
             QStringLiteral("Falsche Anzahl von Angaben für \"%1\".").arg(line.command)};
@@ -154,9 +162,18 @@ void ChooseMetafileHelper() {
 
 int main(int argc, char** argv) {
     // Taken before Qt sees them: QGuiApplication would swallow arguments such as "-reverse".
+    // A name Qt's file layer cannot keep byte for byte would be read or written as another file.
     QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        arguments.append(QFile::decodeName(bytes));
+        if (QFile::encodeName(arguments.last()) != bytes) {
+            Complain(QStringLiteral("Der Name %1 ist kein gültiges UTF-8; gemino-lst kann unter "
+                                    "ihm nicht lesen oder schreiben.")
+                         .arg(ShownPath(bytes)));
+            return ExitFailure;
+        }
+    }
 
     std::optional<CommandLine> line;
     try {

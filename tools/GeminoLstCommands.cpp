@@ -5,8 +5,10 @@
 #include "Errors.h"
 #include "GeminoLstConsole.h"
 #include "GeminoLstInputs.h"
+#include "ListLock.h"
 #include "PicListFile.h"
 #include "PictureList.h"
+#include "ShownPath.h"
 #include "StartupLoaders.h"
 
 #include <QDir>
@@ -19,25 +21,26 @@
 #include <functional>
 #include <utility>
 
-namespace {
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
-QString Shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
+namespace {
 
 QString Pictures(qsizetype count) {
     return count == 1 ? QStringLiteral("1 Bild") : QStringLiteral("%1 Bilder").arg(count);
 }
 
 QString NotFound(const QString& path) {
-    return QStringLiteral("Die Datei %1 konnte nicht gefunden werden!").arg(Shown(path));
+    return QStringLiteral("Die Datei %1 konnte nicht gefunden werden!").arg(ShownPath(path));
 }
 
 // A failure of the list being read: the editors' words first, then where exactly it broke.
 LstFailure Damaged(const QString& path, const std::exception& error) {
     return LstFailure(
         QStringLiteral("Die Datei %1 ist beschädigt oder sie ist keine gültige Bilderliste!\n%2")
-            .arg(Shown(path), QString::fromUtf8(error.what())));
+            .arg(ShownPath(path), QString::fromUtf8(error.what())));
 }
 
 // Runs a step of reading the list; the reader's failures come back as a damaged list.
@@ -58,7 +61,7 @@ int StoredCount(PicListReader& reader, const QString& path) {
     const qint32 stored = reader.ReadStoredCount();
     if (stored < 0)
         throw EReadError(QStringLiteral("Lesefehler in %1: Die Anzahl %2 ist ungültig.")
-                             .arg(Shown(path))
+                             .arg(ShownPath(path))
                              .arg(stored)
                              .toStdString());
     return stored;
@@ -118,8 +121,42 @@ void AppendFiles(const QStringList& files, const LstRequest& request, ProgressBa
     bar.Finish();
 }
 
+// True for a file as the list writer makes it: a count, then exactly that many records of JPEG
+// bytes, and nothing after them. Reads the records' bytes without decoding them.
+bool IsWholeList(const QString& path) {
+    try {
+        PicListReader reader(path);
+        const int count = StoredCount(reader, path);
+        qint64 size = 4;
+        for (int number = 1; number <= count; ++number) {
+            const QByteArray jpeg = reader.ReadRecordBytes();
+            if (!jpeg.startsWith("\xFF\xD8"))
+                return false;
+            size += 4 + jpeg.size();
+        }
+        return size == QFileInfo(path).size();
+    } catch (const EStreamError&) {
+        return false;
+    }
+}
+
+// create replaces a list, never another file: "create *.png" would otherwise turn the first
+// picture into the list.
+void CheckReplacesOnlyAList(const QString& path) {
+    const QFileInfo target(path);
+    // An empty file holds nothing to lose (one made by touch, say).
+    if ((!target.exists() && !target.isSymLink()) || (target.isFile() && target.size() == 0))
+        return;
+    // Only a regular file is opened: a FIFO of that name would block the open.
+    if (!target.isFile() || !IsWholeList(path))
+        throw LstFailure(QStringLiteral("Die Datei %1 gibt es schon, und sie ist keine lesbare "
+                                        "Bilderliste; sie wird nicht ersetzt.")
+                             .arg(ShownPath(path)));
+}
+
 // create and add: everything is decoded into memory first and written by one safe write, so a
-// failure anywhere leaves the file system as it was.
+// failure anywhere leaves the file system as it was. The list is locked from before it is read
+// until it is written, so that another writer's pictures are never lost.
 int MakeList(const LstRequest& request, bool append) {
     ProgressBar bar;
     try {
@@ -127,9 +164,12 @@ int MakeList(const LstRequest& request, bool append) {
         QStringList files = ExpandInputs(request.inputs, notes);
         for (const QString& note : notes)
             Complain(note);
+        const ListLock lock(request.list);
         PictureList pictures;
         if (append)
             ReadWholeList(request.list, request.jobs, bar, pictures);
+        else
+            CheckReplacesOnlyAList(request.list);
         const int before = pictures.Count();
         // The card-face editor's limit, with its message: the first files up to 100 are taken.
         if (request.rules == PictureRules::Faces && before + files.size() > MaxFacePictures) {
@@ -142,7 +182,7 @@ int MakeList(const LstRequest& request, bool append) {
         }
         if (append && files.isEmpty()) {
             Say(QStringLiteral("%1: keine Bilder hinzugefügt, die Liste bleibt, wie sie war.")
-                    .arg(Shown(request.list)));
+                    .arg(ShownPath(request.list)));
             return ExitSuccess;
         }
         AppendFiles(files, request, bar, pictures);
@@ -150,18 +190,19 @@ int MakeList(const LstRequest& request, bool append) {
         WritePictureList(request.list, pictures, [&bar](int number) { bar.Set(number - 1); });
         bar.Finish();
         Say(append ? QStringLiteral("%1: %2 hinzugefügt, jetzt %3.")
-                         .arg(Shown(request.list), Pictures(pictures.Count() - before),
+                         .arg(ShownPath(request.list), Pictures(pictures.Count() - before),
                               Pictures(pictures.Count()))
                    : QStringLiteral("%1: %2 geschrieben.")
-                         .arg(Shown(request.list), Pictures(pictures.Count())));
+                         .arg(ShownPath(request.list), Pictures(pictures.Count())));
         return ExitSuccess;
     } catch (const std::exception& error) {
         bar.Finish();
         Complain(QString::fromUtf8(error.what()));
         Complain(
             append
-                ? QStringLiteral("Die Liste %1 bleibt, wie sie war.").arg(Shown(request.list))
-                : QStringLiteral("Die Liste %1 wurde nicht geschrieben.").arg(Shown(request.list)));
+                ? QStringLiteral("Die Liste %1 bleibt, wie sie war.").arg(ShownPath(request.list))
+                : QStringLiteral("Die Liste %1 wurde nicht geschrieben.")
+                      .arg(ShownPath(request.list)));
         return ExitFailure;
     }
 }
@@ -169,6 +210,11 @@ int MakeList(const LstRequest& request, bool append) {
 // The names extract gives the records: 001.jpg ..., wider when the list has more records.
 QString RecordName(int number, int width) {
     return QStringLiteral("%1.jpg").arg(number, width, 10, QLatin1Char('0'));
+}
+
+[[noreturn]] void ThrowExists(const QString& path) {
+    throw LstFailure(QStringLiteral("Die Datei %1 gibt es schon; sie wird nicht überschrieben.")
+                         .arg(ShownPath(path)));
 }
 
 // Refuses a folder that already holds a file of one of the names extract would write.
@@ -182,19 +228,53 @@ void CheckNoneOfTheNamesExists(const QString& folder, int records, int width) {
             continue;
         const int number = match.captured(1).toInt();
         if (number >= 1 && number <= records)
-            throw LstFailure(QStringLiteral("Die Datei %1 gibt es schon; sie wird nicht "
-                                            "überschrieben.")
-                                 .arg(Shown(QDir(folder).filePath(entry))));
+            ThrowExists(QDir(folder).filePath(entry));
     }
 }
 
+// Gives the temporary file the name unless a file has it: renameat2's no-replace, or on a file
+// system without it (NFS) a hard link, which never replaces either.
+bool NameWithoutReplacing(const QByteArray& temporary, const QByteArray& name) {
+    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, name.constData(),
+                    RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(temporary.constData(), name.constData()) != 0)
+        return false;
+    ::unlink(temporary.constData());
+    return true;
+}
+
+// Writes the bytes as a new file: first to a hidden temporary file in the same folder, flushed
+// to the disk, then named, so that a failure (a full disk) leaves no partial file behind and an
+// existing file of that name is never replaced.
 void WriteRecord(const QString& path, const QByteArray& jpeg) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(jpeg) != jpeg.size() ||
-        !file.flush())
-        throw EFCreateError(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.")
-                                .arg(Shown(path))
-                                .toStdString());
+    const QByteArray name = QFile::encodeName(path);
+    const QFileInfo info(path);
+    const QByteArray temporary = QFile::encodeName(
+        info.absolutePath() + QStringLiteral("/.%1.%2.tmp").arg(info.fileName()).arg(::getpid()));
+    // 0666 less the umask, as for any new file; QTemporaryFile would make it 0600.
+    const int descriptor =
+        ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    bool written = false;
+    if (descriptor >= 0) {
+        QFile file;
+        if (file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+            written = file.write(jpeg) == jpeg.size() && file.flush() && ::fsync(descriptor) == 0;
+        else
+            ::close(descriptor);
+        file.close();
+        if (written && NameWithoutReplacing(temporary, name))
+            return;
+        const int error = errno;
+        ::unlink(temporary.constData());
+        if (written && error == EEXIST)
+            ThrowExists(path);
+    }
+    throw EFCreateError(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.")
+                            .arg(ShownPath(path))
+                            .toStdString());
 }
 
 } // namespace
@@ -212,7 +292,7 @@ int RunInfo(const LstRequest& request) {
         Reading(path, [&] {
             PicListReader reader(path);
             const int count = StoredCount(reader, path);
-            lines.append(QStringLiteral("%1: %2").arg(Shown(path), Pictures(count)));
+            lines.append(QStringLiteral("%1: %2").arg(ShownPath(path), Pictures(count)));
             bar.Start(QStringLiteral("Lesen"), count);
             ReadRecords(reader, count, request.jobs, bar,
                         [&lines](int number, qsizetype bytes, QImage picture) {
@@ -262,7 +342,7 @@ int RunExtract(const LstRequest& request) {
         const int width = std::max(3, static_cast<int>(QString::number(possible).size()));
         if (!QDir().mkpath(folder))
             throw LstFailure(
-                QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(Shown(folder)));
+                QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(ShownPath(folder)));
         CheckNoneOfTheNamesExists(folder, static_cast<int>(possible), width);
         bar.Start(QStringLiteral("Schreiben"), count);
         for (int number = 1; number <= count; ++number) {
@@ -279,6 +359,6 @@ int RunExtract(const LstRequest& request) {
         return ExitFailure;
     }
     bar.Finish();
-    Say(QStringLiteral("%1 nach %2 geschrieben.").arg(Pictures(written), Shown(folder)));
+    Say(QStringLiteral("%1 nach %2 geschrieben.").arg(Pictures(written), ShownPath(folder)));
     return ExitSuccess;
 }

@@ -3,6 +3,8 @@
 
 #include "Errors.h"
 #include "JpegCodec.h"
+#include "MetafileSize.h"
+#include "ShownPath.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -52,7 +54,7 @@ Helper CurrentHelper() {
     const QString text = QFileInfo(path).suffix().compare(u"svg", Qt::CaseInsensitive) == 0
                              ? QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2.")
                              : QStringLiteral("Die Metadatei %1 kann nicht gelesen werden: %2.");
-    throw EInvalidGraphic(text.arg(QDir::toNativeSeparators(path), reason).toStdString());
+    throw EInvalidGraphic(text.arg(ShownPath(path), reason).toStdString());
 }
 
 QStringList SizeArguments(DrawSize size) {
@@ -142,7 +144,7 @@ DrawnPicture RenderInHelper(const QString& path, DrawSize size, const MetafileLi
     const QFileInfo programInfo(helper.program);
     if (!programInfo.isFile() || !programInfo.isExecutable())
         Fail(path, QStringLiteral("das Hilfsprogramm %1 fehlt")
-                       .arg(QDir::toNativeSeparators(helper.program)));
+                       .arg(ShownPath(helper.program)));
 
     QProcess process;
     process.setProgram(helper.program);
@@ -159,7 +161,7 @@ DrawnPicture RenderInHelper(const QString& path, DrawSize size, const MetafileLi
     process.start();
     if (!process.waitForStarted(-1))
         Fail(path, QStringLiteral("das Hilfsprogramm %1 lässt sich nicht starten")
-                       .arg(QDir::toNativeSeparators(helper.program)));
+                       .arg(ShownPath(helper.program)));
     if (!process.waitForFinished(int(std::max<qint64>(deadline.remainingTime(), 1))) &&
         process.state() != QProcess::NotRunning) {
         process.kill();

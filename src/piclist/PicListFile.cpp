@@ -4,33 +4,30 @@
 #include "Errors.h"
 #include "JpegCodec.h"
 #include "RegularFile.h"
+#include "ShownPath.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QSaveFile>
 #include <QtEndian>
-#include <algorithm>
 #include <limits>
 
 namespace {
 
-QString Shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
-
 [[noreturn]] void ThrowCannotCreate(const QString& path) {
-    throw EFCreateError(
-        QStringLiteral("Die Datei %1 kann nicht erstellt werden.").arg(Shown(path)).toStdString());
+    throw EFCreateError(QStringLiteral("Die Datei %1 kann nicht erstellt werden.")
+                            .arg(ShownPath(path))
+                            .toStdString());
 }
 
 [[noreturn]] void ThrowCannotWrite(const QString& path) {
     throw EFCreateError(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.")
-                            .arg(Shown(path))
+                            .arg(ShownPath(path))
                             .toStdString());
 }
 
 [[noreturn]] void ThrowReadError(const QString& path, const QString& detail) {
-    throw EReadError(QStringLiteral("Lesefehler in %1: %2").arg(Shown(path), detail).toStdString());
+    throw EReadError(
+        QStringLiteral("Lesefehler in %1: %2").arg(ShownPath(path), detail).toStdString());
 }
 
 void WriteBytes(QSaveFile& file, const char* data, qint64 size) {
@@ -44,10 +41,33 @@ void WriteInt32(QSaveFile& file, qint32 value) {
     WriteBytes(file, bytes, sizeof bytes);
 }
 
+[[noreturn]] void ThrowUnreadable(const QString& path, ListBudget::Charge charge, int number) {
+    throw EFCreateError(QStringLiteral("Die Liste %1 wird nicht geschrieben, denn sie ließe sich "
+                                       "nicht wieder lesen: %2")
+                            .arg(ShownPath(path), ListBudget::Refusal(charge, number))
+                            .toStdString());
+}
+
+// The memory the reader will charge is the pictures' own: checked before anything is written.
+void CheckSizes(const QString& path, const PictureList& pictures) {
+    ListBudget sizes;
+    int number = 0;
+    for (const QImage& picture : pictures) {
+        ++number;
+        // A picture without pixels stays an empty record, which readers refuse by its size.
+        if (picture.isNull())
+            continue;
+        const ListBudget::Charge charge = sizes.TakeSize(picture.size());
+        if (charge != ListBudget::Charge::Taken)
+            ThrowUnreadable(path, charge, number);
+    }
+}
+
 } // namespace
 
 void WritePictureList(const QString& path, const PictureList& pictures,
                       const WriteProgress& progress, const WriteStarted& started) {
+    CheckSizes(path, pictures);
     // Until commit() the bytes go to a temporary file beside the target; leaving this function
     // by an exception discards it, so the old list survives any failure.
     QSaveFile file(path);
@@ -57,6 +77,7 @@ void WritePictureList(const QString& path, const PictureList& pictures,
         started();
 
     WriteInt32(file, pictures.Count());
+    ListBudget budget;
     int number = 0;
     for (const QImage& picture : pictures) {
         ++number;
@@ -68,8 +89,14 @@ void WritePictureList(const QString& path, const PictureList& pictures,
         if (jpeg.size() > std::numeric_limits<qint32>::max())
             throw EFCreateError(QStringLiteral("Bild %1 ist zu groß für die Datei %2.")
                                     .arg(number)
-                                    .arg(Shown(path))
+                                    .arg(ShownPath(path))
                                     .toStdString());
+        // The work of decoding the records is known from their bytes only.
+        if (!jpeg.isEmpty()) {
+            const ListBudget::Charge charge = budget.Take(jpeg);
+            if (charge != ListBudget::Charge::Taken)
+                ThrowUnreadable(path, charge, number);
+        }
         WriteInt32(file, static_cast<qint32>(jpeg.size()));
         WriteBytes(file, jpeg.constData(), jpeg.size());
     }
@@ -86,7 +113,7 @@ PicListReader::PicListReader(const QString& path) : name_(path) {
     device_ = file_.get();
     if (!file_)
         throw EFOpenError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.")
-                              .arg(Shown(path))
+                              .arg(ShownPath(path))
                               .toStdString());
 }
 
@@ -139,29 +166,17 @@ QByteArray PicListReader::ReadRecordBytes() {
     QByteArray jpeg(size, Qt::Uninitialized);
     if (device_->read(jpeg.data(), size) != size)
         ThrowReadError(name_, QStringLiteral("Die Datei endet in Bild %1.").arg(recordNumber_));
-    ChargeDecodedSize(jpeg);
+    ChargeBudget(jpeg);
     return jpeg;
 }
 
-// The size the header announces is what decoding will allocate; counted here, in file order,
-// so that the list is cut at the same record however the records are decoded afterwards.
-void PicListReader::ChargeDecodedSize(const QByteArray& jpeg) {
-    JpegHeader header;
-    try {
-        header = ReadJpegHeader(jpeg.constData(), static_cast<std::size_t>(jpeg.size()));
-    } catch (const EJPEG&) {
-        return; // decoding will say what is wrong with it
-    }
-    const std::uint64_t bytes =
-        std::uint64_t(std::max(header.width, 0)) * std::uint64_t(std::max(header.height, 0)) * 4;
-    if (bytes > MaxDecodedBytes)
-        return; // too large for any picture: the decoder refuses it with its own message
-    if (bytes > MaxListDecodedBytes - decodedBytes_)
-        ThrowReadError(name_, QStringLiteral("Die Bilder bis Bild %1 brauchen zusammen mehr als "
-                                             "%2 MiB Speicher.")
-                                  .arg(recordNumber_)
-                                  .arg(MaxListDecodedBytes / (1024 * 1024)));
-    decodedBytes_ += bytes;
+// What decoding will allocate and do is counted here, in file order, so that the list is cut at
+// the same record however the records are decoded afterwards. A record the decoder refuses by
+// itself passes: decoding says what is wrong with it.
+void PicListReader::ChargeBudget(const QByteArray& jpeg) {
+    const ListBudget::Charge charge = budget_.Take(jpeg);
+    if (charge == ListBudget::Charge::TooMuchMemory || charge == ListBudget::Charge::TooMuchWork)
+        ThrowReadError(name_, ListBudget::Refusal(charge, recordNumber_));
 }
 
 QImage PicListReader::DecodeRecord(const QByteArray& jpeg, int number) const {
@@ -170,7 +185,7 @@ QImage PicListReader::DecodeRecord(const QByteArray& jpeg, int number) const {
     } catch (const EJPEG& error) {
         throw EJPEG(QStringLiteral("Bild %1 in %2: %3")
                         .arg(number)
-                        .arg(Shown(name_), QString::fromStdString(error.what()))
+                        .arg(ShownPath(name_), QString::fromStdString(error.what()))
                         .toStdString());
     }
 }

@@ -1,6 +1,7 @@
 // The picture list file (".lst"): a count, then per picture a byte length and a JPEG file.
 #pragma once
 
+#include "ListBudget.h"
 #include "PictureList.h"
 
 #include <QFile>
@@ -17,17 +18,15 @@ using ReadProgress = std::function<void(int number, int count)>;
 
 inline constexpr int NoRecordLimit = -1;
 
-// What the decoded pictures of one list may take together, as 32-bit pixels. Real lists of
-// 200-pixel pictures take 16 MiB per 100; without a bound, small records whose headers claim
-// huge pictures would add up to gigabytes.
-inline constexpr std::uint64_t MaxListDecodedBytes = std::uint64_t{1024} * 1024 * 1024;
-
 // Runs once the file is created, before anything is written.
 using WriteStarted = std::function<void()>;
 
 // Writes the list to path through a temporary file renamed over the target, so a failure
 // leaves an existing file untouched. Throws EFCreateError when the file cannot be created or
-// written; a failure in the progress step or the encoder passes on, also without harm to the file.
+// written, and when PicListReader would not read the list back whole (ListBudget): pictures too
+// large, alone or together, before the file is made; too much decoding work as the encoded
+// records show it. A failure in the progress step or the encoder passes on, also without harm
+// to the file.
 void WritePictureList(const QString& path, const PictureList& pictures,
                       const WriteProgress& progress = {}, const WriteStarted& started = {});
 
@@ -48,8 +47,8 @@ public:
     qint32 ReadStoredCount();
 
     // Reads the next record's JPEG bytes without decoding them (for decoding elsewhere, e.g. on
-    // worker threads). EReadError as ReadRecord, also when the picture its header announces
-    // would take the list's pictures past MaxListDecodedBytes.
+    // worker threads). EReadError as ReadRecord, also when the record takes the list past one of
+    // its budgets (ListBudget).
     QByteArray ReadRecordBytes();
 
     // Decodes bytes of record number as ReadRecord does, with the same error text.
@@ -57,18 +56,19 @@ public:
 
     // Reads and decodes the next record. EReadError when the file ends early, the size is
     // negative or larger than what is left of the file, or the list's pictures would take more
-    // than MaxListDecodedBytes; EJPEG when the bytes do not decode.
+    // than MaxListDecodedBytes or their decoding more than MaxListScanWork; EJPEG when the bytes
+    // do not decode.
     QImage ReadRecord();
 
 private:
     bool ReadInt32(qint32& value);
-    void ChargeDecodedSize(const QByteArray& jpeg);
+    void ChargeBudget(const QByteArray& jpeg);
 
     std::unique_ptr<QFile> file_; // when reading a file of our own
     QIODevice* device_;
     QString name_;
     int recordNumber_ = 0; // of the record being read, for the messages
-    std::uint64_t decodedBytes_ = 0;
+    ListBudget budget_;
 };
 
 // Appends the pictures of the file to target; on a failure the pictures read before it stay.

@@ -6,8 +6,8 @@
 #include "Errors.h"
 #include "PicListFile.h"
 #include "RegularFile.h"
+#include "ShownPath.h"
 
-#include <QDir>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -17,10 +17,6 @@ namespace {
 
 // Moves the bar 45 steps over the records, from wherever it stands.
 constexpr double ProgressSteps = 45.0;
-
-QString Shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
 
 struct ListLoad {
     QString status;
@@ -36,9 +32,10 @@ void LoadList(const ListLoad& how, const QString& path, PictureList& target, Sta
     // Only a regular file counts: an empty name in the settings leaves the list folder itself, and
     // a pipe would never deliver.
     if (!IsRegularFile(path)) {
-        dialogs.Message(
-            MsgKind::Error,
-            "Die Datei " + Shown(path) + " konnte nicht gefunden werden" + how.notFoundEnd, mbOK);
+        dialogs.Message(MsgKind::Error,
+                        "Die Datei " + ShownPath(path) + " konnte nicht gefunden werden" +
+                            how.notFoundEnd,
+                        mbOK);
         return;
     }
     if (how.replace)
@@ -93,7 +90,7 @@ void WarnTooFewPictures(Dialogs& dialogs, int pictureCount) {
 
 void ReportDamagedList(Dialogs& dialogs, const QString& path) {
     dialogs.Message(MsgKind::Error,
-                    "Die Datei " + Shown(path) +
+                    "Die Datei " + ShownPath(path) +
                         " ist beschädigt oder sie ist keine gültige Bilderliste!",
                     mbOK);
 }

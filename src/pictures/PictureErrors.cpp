@@ -5,12 +5,7 @@
 #include "Errors.h"
 #include "JpegCodec.h"
 
-#include <QDir>
 #include <cstdint>
-
-QString ShownPath(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
 
 void ThrowCannotOpen(const QString& path) {
     throw EFOpenError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.")

@@ -1,13 +1,12 @@
 // The load errors of picture files, each a German text that names the file.
 #pragma once
 
+#include "ShownPath.h"
+
 #include <QByteArray>
 #include <QSize>
 #include <QString>
 #include <cstdint>
-
-// The path as the user knows it.
-QString ShownPath(const QString& path);
 
 // EFOpenError: the file is missing or may not be read.
 [[noreturn]] void ThrowCannotOpen(const QString& path);

@@ -303,3 +303,17 @@ JpegHeader ReadJpegHeader(const char* data, std::size_t size) {
     }
     return header;
 }
+
+std::uint64_t JpegScanWork(const char* data, std::size_t size) {
+    if (data == nullptr || size == 0)
+        throw EJPEG("Die JPEG-Daten sind leer.");
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    Decoder decoder;
+    const bool read = Guarded(decoder.trap, [&decoder, bytes, size] {
+        BeginReading(decoder, bytes, size);
+        jpeg_read_header(&decoder.cinfo, TRUE);
+    });
+    if (!read)
+        ThrowDecodeError(ReasonOf(decoder.trap));
+    return CountScanWork(decoder.cinfo, bytes, size);
+}

@@ -72,3 +72,8 @@ inline constexpr std::uint64_t MaxJpegScanWork = std::uint64_t{32} * 1024 * 1024
 // The fixed work of setting up one scan (its Huffman tables), counted as blocks; measured at
 // about 20.
 inline constexpr std::uint64_t JpegScanSetupWork = 64;
+
+// The work DecodeJpeg counts for the data's scans, at any scale: per scan JpegScanSetupWork and
+// the blocks of its components. Counting stops at the first scan past MaxJpegScanWork, which the
+// decoder refuses. Throws EJPEG as ReadJpegHeader does for data that is not a JPEG.
+std::uint64_t JpegScanWork(const char* data, std::size_t size);

@@ -210,4 +210,73 @@ TEST_F(PicListDamageTest, PicturesOfAListShareOneDecodedSizeBudget) {
     }
 }
 
+TEST_F(PicListDamageTest, DecodingWorkOfAListHasOneBudgetCountedRecordByRecord) {
+    // The hostile list's records: 2001 scans over 1024 x 1024 without data, 22 kB each, every
+    // one within what one picture may take, 256 of them a minute of decoding.
+    const QByteArray empty = ManyEmptyScans(2001, 1024, 1024);
+    ASSERT_LE(ScanWorkOf(empty), MaxJpegScanWork);
+    ASSERT_GT(ScanWorkOf(empty), MaxJpegScanWork / 2);
+    const QByteArray tiny = JpegOf(1);
+    const std::uint64_t emptyWork = ScanWorkOf(empty) + RecordSetupWork;
+    const std::uint64_t tinyWork = ScanWorkOf(tiny) + RecordSetupWork;
+    const int emptyFit = static_cast<int>(MaxListScanWork / emptyWork);
+    const int tinyFit = static_cast<int>((MaxListScanWork - emptyFit * emptyWork) / tinyWork);
+    ASSERT_GE(emptyFit, 1);
+
+    const auto times = [](int count, const QByteArray& jpeg) {
+        return std::vector<QByteArray>(size_t(count), jpeg);
+    };
+    const auto joined = [](std::vector<QByteArray> a, const std::vector<QByteArray>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    std::vector<QByteArray> listPictures;
+    for (int i = 0; i < 100; ++i)
+        listPictures.push_back(EncodeJpeg(Numbered(i, 200, 150)));
+    // Real lists stay far below: not a hundredth of the budget.
+    EXPECT_LT(100 * (ScanWorkOf(listPictures[0]) + RecordSetupWork), MaxListScanWork / 100);
+    struct Case {
+        const char* name;
+        std::vector<QByteArray> records;
+        int refused; // the number of the record refused, 0 for none
+    };
+    const Case cases[] = {
+        {"the hostile list of 256", times(256, empty), emptyFit + 1},
+        {"tiny records after them, each charged its set-up",
+         joined(times(emptyFit, empty), times(tinyFit + 5, tiny)), emptyFit + tinyFit + 1},
+        {"100 list pictures", listPictures, 0},
+        {"a record too large for any decode is charged its set-up only",
+         joined({ManyEmptyScans(2 * 2001, 1024, 1024)}, times(emptyFit, empty)), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QByteArray> records;
+        for (const QByteArray& jpeg : c.records)
+            records.push_back(Record(jpeg));
+        const int count = static_cast<int>(records.size());
+        const QString path = Put("work.lst", ListFile(count, records));
+        // A fresh reader has the whole budget again.
+        for (int round = 0; round < 2; ++round) {
+            PicListReader reader(path);
+            ASSERT_EQ(reader.ReadCount(NoRecordLimit), count);
+            int number = 1;
+            std::string message;
+            try {
+                for (; number <= count; ++number)
+                    ASSERT_EQ(reader.ReadRecordBytes(), c.records[size_t(number - 1)]);
+            } catch (const EReadError& error) {
+                message = error.what();
+            }
+            EXPECT_EQ(number, c.refused == 0 ? count + 1 : c.refused);
+            if (c.refused != 0) {
+                EXPECT_EQ(message, QStringLiteral("Lesefehler in %1: Die Bilder bis Bild %2 "
+                                                  "brauchen zusammen zu lange zum Dekodieren.")
+                                       .arg(QString::fromStdString(Native(path)))
+                                       .arg(c.refused)
+                                       .toStdString());
+            }
+        }
+    }
+}
+
 } // namespace

@@ -142,6 +142,32 @@ TEST_F(PicListFileTest, FailurePartWayLeavesTheOldFileAsItWas) {
     }
 }
 
+TEST_F(PicListFileTest, AListTheReaderWouldRefuseIsNotWritten) {
+    // Four pictures of 8192 x 8192 fill the readers' memory budget for a list (1 GiB); one
+    // more picture, however small, would make the list unreadable. One picture shared by all;
+    // its pixels are never set, as the list is refused by the sizes before any is encoded.
+    const QImage huge(8192, 8192, QImage::Format_RGB32);
+    PictureList tooMuch;
+    for (int i = 0; i < 4; ++i)
+        tooMuch.Append(huge);
+    tooMuch.Append(Numbered(4));
+
+    const QString path = PathOf("voll.lst");
+    WritePictureList(path, NumberedList(2));
+    const QByteArray before = Contents(path);
+    bool started = false;
+    const auto [failure, message] =
+        FailureOf([&] { WritePictureList(path, tooMuch, {}, [&] { started = true; }); });
+    EXPECT_FALSE(started); // refused before the file was made
+    EXPECT_EQ(failure, Failure::Create) << Name(failure);
+    EXPECT_EQ(message, "Die Liste " + Native(path) +
+                           " wird nicht geschrieben, denn sie ließe sich nicht wieder lesen: Die "
+                           "Bilder bis Bild 5 brauchen zusammen mehr als 1024 MiB Speicher.");
+    EXPECT_EQ(Contents(path), before);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("voll.lst")});
+}
+
 TEST_F(PicListFileTest, TargetThatCannotBeCreatedIsEFCreateErrorNamingTheFile) {
     Put("plain-file", QByteArray("x"));
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));

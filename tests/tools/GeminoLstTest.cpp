@@ -6,7 +6,6 @@
 #include "JpegCodec.h"
 #include "ListPicture.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <fcntl.h>
@@ -14,34 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Result {
-    int exitCode = -1; // -1: crashed or did not end
-    QString out;
-    QString err;
-};
-
-// Runs the built tool; its stderr goes to errFile instead of a pipe when one is given.
-Result Lst(const QStringList& arguments, const QString& errFile = {}) {
-    QProcess process;
-    process.setProgram(QStringLiteral(GEMINO_LST_PROGRAM));
-    process.setArguments(arguments);
-    if (!errFile.isEmpty())
-        process.setStandardErrorFile(errFile);
-    process.start();
-    Result result;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "gemino-lst did not finish: " << arguments.join(' ').toStdString();
-        return result;
-    }
-    if (process.exitStatus() == QProcess::NormalExit)
-        result.exitCode = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
 
 // What the card-face or card-back editor would store for the file: its list picture, encoded.
 QByteArray EditorRecord(const QString& path, PictureRules rules) {
@@ -168,8 +139,9 @@ TEST_F(GeminoLstTest, ADamagedInputFileLeavesNoListAndTheOldListAsItWas) {
         << create.err.toStdString();
     EXPECT_TRUE(create.err.contains(damaged));
     EXPECT_FALSE(QFileInfo::exists(fresh));
+    // No temporary file either; the writers' lock file stays.
     EXPECT_EQ(QDir(Path("")).entryList({"*.lst*", ".*lst*"}, QDir::Files | QDir::Hidden),
-              QStringList()); // no temporary file either
+              QStringList{".neu.lst.lock"});
 
     const QString old = Path("alt.lst");
     ASSERT_EQ(Lst({"create", old, Path("Mappe/a.png")}).exitCode, 0);

@@ -1,5 +1,6 @@
 // Files made by the list tool's tests: the pictures tests' folder and writers, the list file
-// tests' list bytes, pictures told apart by an index, and the records of a list file read back.
+// tests' list bytes, pictures told apart by an index, the records of a list file read back, and
+// the tool run as a program.
 #pragma once
 
 #include "ListFixtures.h"
@@ -10,6 +11,8 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -52,4 +55,32 @@ inline std::vector<QByteArray> Records(const QString& listPath) {
     for (int i = 0; i < count; ++i)
         records.push_back(reader.ReadRecordBytes());
     return records;
+}
+
+struct Result {
+    int exitCode = -1; // -1: crashed or did not end
+    QString out;
+    QString err;
+};
+
+// Runs the built tool; its stderr goes to errFile instead of a pipe when one is given.
+inline Result Lst(const QStringList& arguments, const QString& errFile = {}) {
+    QProcess process;
+    process.setProgram(QStringLiteral(GEMINO_LST_PROGRAM));
+    process.setArguments(arguments);
+    if (!errFile.isEmpty())
+        process.setStandardErrorFile(errFile);
+    process.start();
+    Result result;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "gemino-lst did not finish: " << arguments.join(' ').toStdString();
+        return result;
+    }
+    if (process.exitStatus() == QProcess::NormalExit)
+        result.exitCode = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
 }

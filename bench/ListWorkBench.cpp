@@ -1,0 +1,206 @@
+// The decoding work of list records: time per unit of scan work for kinds of JPEG data, and lists
+// at the edge of the budgets read as the start-up reads them. peak_MB is the whole process's:
+// run one start-up benchmark per process (--benchmark_filter) to see its own.
+#include "Dialogs.h"
+#include "Errors.h"
+#include "JpegCodec.h"
+#include "PicListFile.h"
+#include "PictureList.h"
+#include "StartupLoaders.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <iterator>
+#include <string>
+
+namespace {
+
+// Progressive grey data whose last scan is repeated: every copy passes over all blocks of a
+// picture of the claimed size, but holds almost no data. 2001 scans at 1024 x 1024 are just
+// within what one picture may take.
+QByteArray EmptyScans(int scans, int side) {
+    JpegEncodeOptions options;
+    options.progressive = true;
+    options.colours = JpegEncodeOptions::Colours::Greyscale;
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(qRgb(90, 140, 200));
+    const QByteArray grey = EncodeJpeg(picture, options);
+    int own = 0;
+    for (qsizetype at = 0; (at = grey.indexOf(QByteArray("\xFF\xDA", 2), at)) >= 0; ++at)
+        ++own;
+    const qsizetype lastScan = grey.lastIndexOf(QByteArray("\xFF\xDA", 2));
+    const qsizetype end = grey.size() - 2;
+    QByteArray jpeg =
+        grey.left(end) + grey.mid(lastScan, end - lastScan).repeated(scans - own) + grey.right(2);
+    const qsizetype frame = jpeg.indexOf(QByteArray("\xFF\xC2", 2));
+    jpeg[frame + 5] = static_cast<char>(side >> 8);
+    jpeg[frame + 6] = static_cast<char>(side & 0xFF);
+    jpeg[frame + 7] = static_cast<char>(side >> 8);
+    jpeg[frame + 8] = static_cast<char>(side & 0xFF);
+    return jpeg;
+}
+
+// Noise, so that every block carries data.
+QImage Noise(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    std::uint32_t state = 2463534242u;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            row[x] = 0xff000000u | (state & 0xffffffu);
+        }
+    }
+    return picture;
+}
+
+// Smooth shading with a few edges, like a photo.
+QImage Shaded(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const bool inside = (x / 64 + y / 48) % 3 == 0;
+            row[x] = qRgb(x * 255 / width, inside ? 230 : y * 255 / height, (x + y) % 200);
+        }
+    }
+    return picture;
+}
+
+QImage Solid(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(qRgb(90, 140, 200));
+    return picture;
+}
+
+// Records of each kind of work: scans without data (the budget's unit, and the set-up of a
+// scan), the fixed cost of a record, real list pictures and photos, data-bound and
+// memory-bound decoding.
+struct Kind {
+    const char* name;
+    QByteArray (*make)();
+};
+
+const Kind Kinds[] = {
+    {"empty scans 1024x1024 x2001", [] { return EmptyScans(2001, 1024); }},
+    {"empty scans 8x8 x2001", [] { return EmptyScans(2001, 8); }},
+    {"baseline 8x8", [] { return EncodeJpeg(Shaded(8, 8)); }},
+    {"baseline 200x150 list picture", [] { return EncodeJpeg(Shaded(200, 150)); }},
+    {"progressive 1024x768 photo",
+     [] { return EncodeJpeg(Shaded(1024, 768), JpegEncodeOptions{.progressive = true}); }},
+    {"noise 1024x768 quality 100",
+     [] { return EncodeJpeg(Noise(1024, 768), JpegEncodeOptions{.quality = 100}); }},
+    {"solid 4096x4096", [] { return EncodeJpeg(Solid(4096, 4096)); }},
+};
+
+// One record decoded on one thread: the time per unit of its scan work.
+void BM_DecodePerScanWork(benchmark::State& state) {
+    const Kind& kind = Kinds[state.range(0)];
+    const QByteArray jpeg = kind.make();
+    const auto size = static_cast<std::size_t>(jpeg.size());
+    const std::uint64_t work = JpegScanWork(jpeg.constData(), size);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DecodeJpeg(jpeg.constData(), size));
+    state.SetLabel(kind.name);
+    state.counters["bytes"] = static_cast<double>(jpeg.size());
+    state.counters["work"] = static_cast<double>(work);
+    // Seconds per unit of work.
+    state.counters["time_per_work"] = benchmark::Counter(
+        static_cast<double>(work),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DecodePerScanWork)->DenseRange(0, std::size(Kinds) - 1)->Unit(benchmark::kMicrosecond);
+
+// A list file of count copies of the record.
+QString ListOf(const QTemporaryDir& folder, const QString& name, int count,
+               const QByteArray& jpeg) {
+    QByteArray bytes(4, '\0');
+    qToLittleEndian<qint32>(count, bytes.data());
+    QByteArray size(4, '\0');
+    qToLittleEndian<qint32>(static_cast<qint32>(jpeg.size()), size.data());
+    for (int i = 0; i < count; ++i)
+        bytes += size + jpeg;
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+class NullStatus : public StartupStatus {
+public:
+    void SetStatus(const QString&) override {}
+    int Position() const override { return 0; }
+    void SetPosition(int) override {}
+};
+
+// Counts the messages: a damaged list gives one.
+class CountingDialogs : public Dialogs {
+public:
+    MsgButton Message(MsgKind, const QString&, MsgButtons) override {
+        ++messages;
+        return mbOK;
+    }
+    std::optional<QString> OpenFile(const FileRequest&) override { return std::nullopt; }
+    std::optional<QString> SaveFile(const FileRequest&) override { return std::nullopt; }
+    QStringList OpenPictures(const FileRequest&) override { return {}; }
+    int messages = 0;
+};
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The card-back list read as the start-up reads it, decoding on every core.
+void StartupReads(benchmark::State& state, const QString& path) {
+    int pictures = 0;
+    int messages = 0;
+    for (auto _ : state) {
+        PictureList deck;
+        NullStatus status;
+        CountingDialogs dialogs;
+        LoadDeckList(path, deck, status, dialogs);
+        pictures = deck.Count();
+        messages = dialogs.messages;
+    }
+    state.counters["pictures"] = pictures;
+    state.counters["messages"] = messages;
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+
+// The hostile list: 256 records of 2001 empty scans at 1024 x 1024.
+void BM_StartupReadsHostileList(benchmark::State& state) {
+    QTemporaryDir folder;
+    StartupReads(state,
+                 ListOf(folder, QStringLiteral("feindlich.lst"), 256, EmptyScans(2001, 1024)));
+}
+BENCHMARK(BM_StartupReadsHostileList)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Four pictures of 8192 x 8192 fill the list's memory budget: what the pictures' memory costs.
+void BM_StartupReadsListAtTheMemoryBudget(benchmark::State& state) {
+    QTemporaryDir folder;
+    StartupReads(state,
+                 ListOf(folder, QStringLiteral("gross.lst"), 4, EncodeJpeg(Solid(8192, 8192))));
+}
+BENCHMARK(BM_StartupReadsListAtTheMemoryBudget)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

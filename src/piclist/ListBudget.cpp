@@ -1,0 +1,67 @@
+// What decoding the records of one list may take together, charged record by record.
+#include "ListBudget.h"
+
+#include "Errors.h"
+#include "JpegCodec.h"
+
+#include <algorithm>
+
+namespace {
+
+// The bytes of the picture as 32-bit pixels; 0 for no picture.
+std::uint64_t DecodedBytes(QSize size) {
+    return std::uint64_t(std::max(size.width(), 0)) * std::uint64_t(std::max(size.height(), 0)) * 4;
+}
+
+} // namespace
+
+ListBudget::Charge ListBudget::Take(const QByteArray& jpeg) {
+    const auto size = static_cast<std::size_t>(jpeg.size());
+    std::uint64_t bytes = 0;
+    std::uint64_t scanWork = 0;
+    try {
+        const JpegHeader header = ReadJpegHeader(jpeg.constData(), size);
+        bytes = DecodedBytes(QSize(header.width, header.height));
+        scanWork = JpegScanWork(jpeg.constData(), size);
+    } catch (const EJPEG&) {
+        bytes = 0;
+    }
+    const bool decodable = bytes > 0 && bytes <= MaxDecodedBytes && scanWork <= MaxJpegScanWork;
+    const std::uint64_t work = RecordSetupWork + (decodable ? scanWork : 0);
+    if (decodable && bytes > MaxListDecodedBytes - decodedBytes_)
+        return Charge::TooMuchMemory;
+    if (work > MaxListScanWork - work_)
+        return Charge::TooMuchWork;
+    work_ += work;
+    if (!decodable)
+        return Charge::Undecodable;
+    decodedBytes_ += bytes;
+    return Charge::Taken;
+}
+
+ListBudget::Charge ListBudget::TakeSize(QSize size) {
+    const std::uint64_t bytes = DecodedBytes(size);
+    if (bytes == 0 || bytes > MaxDecodedBytes)
+        return Charge::Undecodable;
+    if (bytes > MaxListDecodedBytes - decodedBytes_)
+        return Charge::TooMuchMemory;
+    decodedBytes_ += bytes;
+    return Charge::Taken;
+}
+
+QString ListBudget::Refusal(Charge charge, int number) {
+    switch (charge) {
+    case Charge::Taken:
+        break;
+    case Charge::TooMuchMemory:
+        return QStringLiteral("Die Bilder bis Bild %1 brauchen zusammen mehr als %2 MiB Speicher.")
+            .arg(number)
+            .arg(MaxListDecodedBytes / (1024 * 1024));
+    case Charge::TooMuchWork:
+        return QStringLiteral("Die Bilder bis Bild %1 brauchen zusammen zu lange zum Dekodieren.")
+            .arg(number);
+    case Charge::Undecodable:
+        return QStringLiteral("Bild %1 ist zu groß.").arg(number);
+    }
+    return {};
+}

@@ -1,0 +1,50 @@
+// What decoding the records of one list may take together: memory for the pictures and work.
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+
+// What the decoded pictures of one list may take together, as 32-bit pixels. Real lists of
+// 200-pixel pictures take 16 MiB per 100; without a bound, small records whose headers claim
+// huge pictures would add up to gigabytes.
+inline constexpr std::uint64_t MaxListDecodedBytes = std::uint64_t{1024} * 1024 * 1024;
+
+// What decoding the records of one list may take together, in units of scan work (JpegScanWork:
+// one block through one scan, measured at 6 to 8 ns on one core of a small virtual machine).
+// 2^27 units take about a second there: without a bound, a small file of records whose many
+// scans pass over big pictures without data kept the start-up decoding for a minute. 100 list
+// pictures of 200 x 150 take 0.2 million, a progressive photo of 12 megapixels 1.5 million.
+inline constexpr std::uint64_t MaxListScanWork = std::uint64_t{1} << 27;
+
+// The fixed work of decoding any record (the decoder and the picture set up), in the same units;
+// measured at about 800, so that a list of many tiny records is bounded too.
+inline constexpr std::uint64_t RecordSetupWork = 1024;
+
+// Charges records in file order against one list's budgets, so that the reader cuts a list at the
+// same record however the records are decoded afterwards, and writers write only what it reads.
+class ListBudget {
+public:
+    enum class Charge {
+        Taken,
+        TooMuchMemory, // the pictures so far need more than MaxListDecodedBytes
+        TooMuchWork,   // their decoding takes more than MaxListScanWork
+        Undecodable,   // not a JPEG, or too large for any decode: the decoder refuses it itself
+    };
+
+    // Charges the record's JPEG bytes: the picture its header announces and the work of its
+    // scans. What is refused is not charged; an undecodable record costs its set-up only.
+    Charge Take(const QByteArray& jpeg);
+
+    // Charges the memory of a picture of that size alone, as Take does for a JPEG announcing it:
+    // a writer checks its pictures before it encodes them.
+    Charge TakeSize(QSize size);
+
+    // Why record number was refused, a German sentence; empty for Taken.
+    static QString Refusal(Charge charge, int number);
+
+private:
+    std::uint64_t decodedBytes_ = 0;
+    std::uint64_t work_ = 0;
+};

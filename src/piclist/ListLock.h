@@ -1,0 +1,38 @@
+// The lock every writer of a picture list holds for its whole read-modify-write, so that two
+// programs adding to one list at once never lose a picture.
+#pragma once
+
+#include <QString>
+#include <chrono>
+
+// Locks a list file for writing: flock(2) on the hidden file ".NAME.lock" beside it, made when
+// missing and never deleted (deleting a lock file races with a writer that has just opened it).
+// Readers need no lock, as lists are replaced by a rename.
+//
+//     ListLock lock(path); // waits for another writer, throws EFCreateError after a while
+//     ... read the list, change it, WritePictureList(path, ...) ...
+//     // the lock goes with the object
+//
+// The lock belongs to the open file, not the thread: a second ListLock on the same list waits
+// for the first even in the same process. The system drops it when the program ends, however.
+class ListLock {
+public:
+    // Long enough for another writer to finish an ordinary change (gemino-lst adding a hundred
+    // camera photos takes a few seconds), short enough that a hung one is reported.
+    static constexpr std::chrono::milliseconds DefaultWait{20000};
+
+    // Takes the lock of the list at listPath (the list need not exist), waiting up to wait for
+    // another writer. Throws EFCreateError, with a German text naming the list, when the lock
+    // file cannot be made or another writer still holds the lock after that time.
+    explicit ListLock(const QString& listPath, std::chrono::milliseconds wait = DefaultWait);
+    // Releases the lock.
+    ~ListLock();
+    ListLock(const ListLock&) = delete;
+    ListLock& operator=(const ListLock&) = delete;
+
+    // The lock file of the list at listPath.
+    static QString LockPath(const QString& listPath);
+
+private:
+    int descriptor_ = -1;
+};
