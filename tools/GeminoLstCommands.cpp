@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "GeminoLstConsole.h"
 #include "GeminoLstInputs.h"
+#include "GeminoLstReading.h"
 #include "ListLock.h"
 #include "PicListFile.h"
 #include "PictureList.h"
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -30,64 +30,6 @@ namespace {
 
 QString Pictures(qsizetype count) {
     return count == 1 ? QStringLiteral("1 Bild") : QStringLiteral("%1 Bilder").arg(count);
-}
-
-QString NotFound(const QString& path) {
-    return QStringLiteral("Die Datei %1 konnte nicht gefunden werden!").arg(ShownPath(path));
-}
-
-// A failure of the list being read: the editors' words first, then where exactly it broke.
-LstFailure Damaged(const QString& path, const std::exception& error) {
-    return LstFailure(
-        QStringLiteral("Die Datei %1 ist beschädigt oder sie ist keine gültige Bilderliste!\n%2")
-            .arg(ShownPath(path), QString::fromUtf8(error.what())));
-}
-
-// Runs a step of reading the list; the reader's failures come back as a damaged list.
-template <class Step> auto Reading(const QString& path, Step&& step) {
-    try {
-        return step();
-    } catch (const EFOpenError&) {
-        throw; // the file is there but cannot be read: its own text says so
-    } catch (const EStreamError& error) {
-        throw Damaged(path, error);
-    } catch (const EInvalidGraphic& error) {
-        throw Damaged(path, error);
-    }
-}
-
-// The count as stored; a negative one cannot be a list.
-int StoredCount(PicListReader& reader, const QString& path) {
-    const qint32 stored = reader.ReadStoredCount();
-    if (stored < 0)
-        throw EReadError(QStringLiteral("Lesefehler in %1: Die Anzahl %2 ist ungültig.")
-                             .arg(ShownPath(path))
-                             .arg(stored)
-                             .toStdString());
-    return stored;
-}
-
-using RecordSink = std::function<void(int number, qsizetype bytes, QImage picture)>;
-
-// Reads every record of the list in order and decodes it on the pipeline.
-void ReadRecords(PicListReader& reader, int count, int jobs, ProgressBar& bar,
-                 const RecordSink& sink) {
-    std::deque<qsizetype> sizes; // of the records read ahead, oldest first
-    DecodeSteps steps;
-    steps.prepare = [&reader, &sizes](int index) -> DecodeJob {
-        const QByteArray jpeg = reader.ReadRecordBytes();
-        sizes.push_back(jpeg.size());
-        // DecodeRecord is const and reads nothing of the reader but the list's name.
-        return [&reader, jpeg, number = index + 1] { return reader.DecodeRecord(jpeg, number); };
-    };
-    steps.before = [&bar](int index) { bar.Set(index); };
-    steps.deliver = [&](int index, QImage picture) {
-        const qsizetype bytes = sizes.front();
-        sizes.pop_front();
-        sink(index + 1, bytes, std::move(picture));
-        bar.Set(index + 1);
-    };
-    RunDecodePipeline(count, steps, jobs);
 }
 
 // Every picture of the existing list, for add.

@@ -3,7 +3,7 @@
 
 #include "DecodePipeline.h"
 #include "GeminoLstConsole.h"
-#include "PictureErrors.h"
+#include "ShownPath.h"
 
 #include <deque>
 
