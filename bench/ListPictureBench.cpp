@@ -1,5 +1,6 @@
 // Making list pictures from camera-sized JPEGs, against bare libjpeg-turbo decoding of the same
 // files at the DCT scale the list picture uses and at half size.
+#include "BenchPhoto.h"
 #include "JpegCodec.h"
 #include "JpegPicture.h"
 #include "ListPicture.h"
@@ -27,27 +28,6 @@ struct Photo {
     int height;
     QString path;
 };
-
-// A smooth gradient under some noise, as a camera's sensor gives it; a flat picture would
-// flatter the entropy decoder.
-QImage MakePhoto(int width, int height) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    std::uint32_t noise = 2463534242u;
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            noise ^= noise << 13;
-            noise ^= noise >> 17;
-            noise ^= noise << 5;
-            const int jitter = static_cast<int>(noise % 25) - 12;
-            const int r = 30 + 190 * x / width + jitter;
-            const int g = 50 + 160 * y / height + jitter;
-            const int b = 200 - 150 * (x + y) / (width + height) + jitter;
-            row[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
-        }
-    }
-    return picture;
-}
 
 // The photos, written once into a temporary folder that lives as long as the program.
 const std::vector<Photo>& Photos() {

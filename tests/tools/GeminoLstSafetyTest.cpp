@@ -45,27 +45,6 @@ bool SamePicture(const QByteArray& a, const QByteArray& b) {
     return true;
 }
 
-Result Finished(QProcess& process) {
-    Result result;
-    if (process.state() != QProcess::NotRunning && !process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "gemino-lst did not finish";
-        return result;
-    }
-    if (process.exitStatus() == QProcess::NormalExit)
-        result.exitCode = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
-
-void StartLst(QProcess& process, const QStringList& arguments) {
-    process.setProgram(QStringLiteral(GEMINO_LST_PROGRAM));
-    process.setArguments(arguments);
-    process.start();
-}
-
 // The tool run with arguments as raw bytes (QProcess passes only text), stderr kept as bytes.
 struct RawResult {
     int exitCode = -1;

@@ -8,10 +8,6 @@
 
 #include <QRegularExpression>
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 namespace {
 
 // What the card-face or card-back editor would store for the file: its list picture, encoded.
@@ -283,19 +279,9 @@ TEST_F(GeminoLstTest, TheProgressBarShowsOnATerminalOnly) {
     EXPECT_EQ(piped.err, QString());
 
     // The same with stderr on a pseudo terminal.
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const QString terminal = QString::fromLocal8Bit(::ptsname(master));
-    const Result shown = Lst({"create", Path("laut.lst"), Path("Drei")}, terminal);
+    Result shown;
+    const QByteArray seen = LstOnTerminal({"create", Path("laut.lst"), Path("Drei")}, shown);
     ASSERT_EQ(shown.exitCode, 0);
-    ::fcntl(master, F_SETFL, O_NONBLOCK);
-    QByteArray seen;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;)
-        seen.append(buffer, got);
-    ::close(master);
     EXPECT_TRUE(seen.contains("Bilder [##############################] 3/3")) << seen.toStdString();
     EXPECT_TRUE(seen.contains("\r\033[K")) << seen.toStdString();
     EXPECT_EQ(Bytes(Path("laut.lst")), Bytes(Path("leise.lst")));

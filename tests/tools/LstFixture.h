@@ -16,6 +16,10 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 // The pictures tests' folder, with the bytes of a file read back.
 class LstFolder : public PictureFolder {
 protected:
@@ -63,19 +67,23 @@ struct Result {
     QString err;
 };
 
-// Runs the built tool; its stderr goes to errFile instead of a pipe when one is given.
-inline Result Lst(const QStringList& arguments, const QString& errFile = {}) {
-    QProcess process;
+// Starts the built tool; its stderr goes to errFile instead of a pipe when one is given.
+inline void StartLst(QProcess& process, const QStringList& arguments, const QString& errFile = {}) {
     process.setProgram(QStringLiteral(GEMINO_LST_PROGRAM));
     process.setArguments(arguments);
     if (!errFile.isEmpty())
         process.setStandardErrorFile(errFile);
     process.start();
+}
+
+// Waits for the started tool and gives what it said.
+inline Result Finished(QProcess& process) {
     Result result;
-    if (!process.waitForFinished(120000)) {
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(120000)) {
         process.kill();
         process.waitForFinished();
-        ADD_FAILURE() << "gemino-lst did not finish: " << arguments.join(' ').toStdString();
+        ADD_FAILURE() << "gemino-lst did not finish: "
+                      << process.arguments().join(' ').toStdString();
         return result;
     }
     if (process.exitStatus() == QProcess::NormalExit)
@@ -83,4 +91,28 @@ inline Result Lst(const QStringList& arguments, const QString& errFile = {}) {
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
+}
+
+// Runs the built tool; its stderr goes to errFile instead of a pipe when one is given.
+inline Result Lst(const QStringList& arguments, const QString& errFile = {}) {
+    QProcess process;
+    StartLst(process, arguments, errFile);
+    return Finished(process);
+}
+
+// Runs the tool with stderr on a pseudo terminal; gives what the terminal received.
+inline QByteArray LstOnTerminal(const QStringList& arguments, Result& result) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        ADD_FAILURE() << "no pseudo terminal";
+        return {};
+    }
+    result = Lst(arguments, QString::fromLocal8Bit(::ptsname(master)));
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    QByteArray seen;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;)
+        seen.append(buffer, got);
+    ::close(master);
+    return seen;
 }

@@ -2,7 +2,6 @@
 // where the cards stand, which picture is in which square, the backs behind their faces, the
 // pictures as stored, and calls that fail without writing anything.
 #include "LstFixture.h"
-#include "LstRun.h"
 
 #include "JpegCodec.h"
 
@@ -139,8 +138,8 @@ TEST_F(PrintTest, CardsStandCentredOnA4AndLetterWithPicturesFittedInside) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options.join(' ').toStdString());
         const QString pdf = Path("karten.pdf");
-        const LstResult result =
-            RunLst(QStringList{"print", "--once"} + c.options + QStringList{list, pdf});
+        const Result result =
+            Lst(QStringList{"print", "--once"} + c.options + QStringList{list, pdf});
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
         const std::vector<Page> pages = Render(pdf, Dpi, 1, 1);
         ASSERT_EQ(pages.size(), 1u);
@@ -238,9 +237,9 @@ TEST_F(PrintTest, PairsInListOrderAndBacksMirroredBehindTheirFaces) {
     WriteList(Path("deck.lst"), {Picture(7, 60, 60), Picture(8, 60, 60), Picture(9, 60, 60)});
     const QString pdf = Path("paare.pdf");
     // With stderr on a terminal the progress shows there.
-    LstResult result;
-    const QByteArray terminal = RunLstOnTerminal(
-        {"print", "--backs", Path("deck.lst") + ":2", Path("vier.lst"), pdf}, result);
+    Result result;
+    const QByteArray terminal =
+        LstOnTerminal({"print", "--backs", Path("deck.lst") + ":2", Path("vier.lst"), pdf}, result);
     ASSERT_EQ(result.exitCode, 0) << terminal.toStdString();
     EXPECT_EQ(result.out, pdf + ": 8 Karten auf 2 Seiten geschrieben.\n");
     EXPECT_TRUE(terminal.contains("Karten [##############################] 4/4"))
@@ -299,9 +298,8 @@ TEST_F(PrintTest, PagesForTwentyTwentyOneAndHundredPictures) {
         SCOPED_TRACE(
             QStringLiteral("%1 %2").arg(c.pictures).arg(c.options.join(' ')).toStdString());
         const QString pdf = Path("seiten.pdf");
-        const LstResult result =
-            RunLst(QStringList{"print"} + c.options +
-                   QStringList{Path(QStringLiteral("%1.lst").arg(c.pictures)), pdf});
+        const Result result = Lst(QStringList{"print"} + c.options +
+                                  QStringList{Path(QStringLiteral("%1.lst").arg(c.pictures)), pdf});
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
         EXPECT_EQ(result.err, QString());
         const std::vector<Page> pages = Render(pdf, 10);
@@ -336,8 +334,7 @@ TEST_F(PrintTest, ThePdfHoldsEachPictureOnceAtFullSizeWithoutLoss) {
     WriteList(Path("bilder.lst"), {noisy, Picture(2, 37, 91)});
     WriteList(Path("deck.lst"), {Picture(3, 640, 480)});
     const QString pdf = Path("treu.pdf");
-    const LstResult result =
-        RunLst({"print", "--backs", Path("deck.lst"), Path("bilder.lst"), pdf});
+    const Result result = Lst({"print", "--backs", Path("deck.lst"), Path("bilder.lst"), pdf});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
 
     // What the game shows: the list's records as decoded.
@@ -449,7 +446,7 @@ TEST_F(PrintTest, WrongCallsAndFailuresWriteNothing) {
     const QSet<QString> before = Entries();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const LstResult result = RunLst(c.arguments);
+        const Result result = Lst(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_TRUE(result.err.startsWith("gemino-lst: " + c.message + "\n"))
             << result.err.toStdString();
@@ -460,10 +457,10 @@ TEST_F(PrintTest, WrongCallsAndFailuresWriteNothing) {
         EXPECT_EQ(Bytes(old), "die alte Datei");
     }
     // The damaged list says where it breaks, as info does.
-    const LstResult broken = RunLst({"print", damaged, old});
+    const Result broken = Lst({"print", damaged, old});
     EXPECT_TRUE(broken.err.contains("Bild 21 in " + damaged)) << broken.err.toStdString();
 
-    const LstResult usage = RunLst({"--help"});
+    const Result usage = Lst({"--help"});
     EXPECT_TRUE(usage.out.contains("  gemino-lst print [--size MM] [--paper A4|Letter] [--once] "
                                    "[--backs DECKLISTE[:N]]\n"))
         << usage.out.toStdString();
