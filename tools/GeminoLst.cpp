@@ -111,8 +111,7 @@ CommandLine Parse(const QStringList& arguments) {
         } else if (argument.startsWith(QLatin1String("--jobs="))) {
             line.request.jobs = ParseJobs(argument.mid(7));
         } else {
-            throw UsageError{
-                QStringLiteral("Unbekannte Option \"%1\".").arg(ShownPath(argument))};
+            throw UsageError{QStringLiteral("Unbekannte Option \"%1\".").arg(ShownPath(argument))};
         }
     }
     if (line.help)
@@ -137,8 +136,7 @@ CommandLine Parse(const QStringList& arguments) {
             shape = &s;
     }
     if (!shape)
-        throw UsageError{
-            QStringLiteral("Unbekannter Befehl \"%1\".").arg(ShownPath(line.command))};
+        throw UsageError{QStringLiteral("Unbekannter Befehl \"%1\".").arg(ShownPath(line.command))};
     if (positional.size() < shape->least || (shape->most >= 0 && positional.size() > shape->most))
         throw UsageError{
             QStringLiteral("Falsche Anzahl von Angaben für \"%1\".").arg(line.command)};

@@ -4,10 +4,11 @@
 #include "DecodePipeline.h"
 #include "Errors.h"
 #include "GeminoLstConsole.h"
-#include "GeminoLstInputs.h"
+#include "GeminoLstFailure.h"
 #include "GeminoLstReading.h"
 #include "ListLock.h"
 #include "PicListFile.h"
+#include "PictureFolder.h"
 #include "PictureList.h"
 #include "ShownPath.h"
 #include "StartupLoaders.h"
@@ -102,10 +103,10 @@ void CheckReplacesOnlyAList(const QString& path) {
 int MakeList(const LstRequest& request, bool append) {
     ProgressBar bar;
     try {
-        QStringList notes;
-        QStringList files = ExpandInputs(request.inputs, notes);
-        for (const QString& note : notes)
+        const FolderPictures inputs = PicturesOf(request.inputs);
+        for (const QString& note : inputs.notes)
             Complain(note);
+        QStringList files = inputs.files;
         const ListLock lock(request.list);
         PictureList pictures;
         if (append)

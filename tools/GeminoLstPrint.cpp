@@ -4,7 +4,7 @@
 
 #include "CardPdf.h"
 #include "GeminoLstConsole.h"
-#include "GeminoLstInputs.h"
+#include "GeminoLstFailure.h"
 #include "GeminoLstReading.h"
 #include "PictureErrors.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Errors.h"
-#include "GeminoLstInputs.h"
+#include "GeminoLstFailure.h"
 #include "PicListFile.h"
 
 #include <QImage>

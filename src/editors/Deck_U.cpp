@@ -5,6 +5,7 @@
 #include "FileNames.h"
 #include "ListDialogs.h"
 #include "PictureList.h"
+#include "ShownPath.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -56,7 +57,10 @@ void TDeckkarten::Button4Click() {
         AddFiles(files);
 }
 
-void TDeckkarten::AddFiles(const QStringList& files) {
+void TDeckkarten::AddFiles(const QStringList& paths) {
+    const QStringList files = PictureFilesOf(paths);
+    if (files.isEmpty())
+        return;
     ShowProgress(static_cast<int>(files.size()));
     const std::optional<QString> failure = AppendPictures(files, static_cast<int>(files.size()),
                                                           PictureRules::Backs, game_.deckPictures);
@@ -84,7 +88,7 @@ std::optional<QString> TDeckkarten::ChooseDeckFile() {
         // spelling of its name is another file.
         if (QFileInfo::exists(target) && !IsSameFile(target, deckFile) &&
             dialogs_.Message(MsgKind::Warning,
-                             "Die Datei >\n\n" + Shown(target) +
+                             "Die Datei >\n\n" + ShownPath(target) +
                                  "\n\nexistiert bereits, soll sie überschrieben werden?",
                              mbYes | mbNo) != mbYes) {
             shown = target;

@@ -18,8 +18,9 @@ public:
     void Button3Click();
     // "&Hinzufügen": pictures from files chosen in the picture dialog.
     void Button4Click();
-    // Adds the files as if chosen in the picture dialog (also for files dropped on the grid).
-    void AddFiles(const QStringList& files);
+    // Adds the files as if chosen in the picture dialog; a folder (dropped on the grid) gives its
+    // picture files in name order.
+    void AddFiles(const QStringList& paths);
     // Stores the list in DeckFile, choosing the file in the save dialog unless automatic saving
     // applies.
     void SaveDeckList();

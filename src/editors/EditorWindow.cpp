@@ -5,7 +5,9 @@
 #include "CursorGuard.h"
 #include "DecodePipeline.h"
 #include "Dialogs.h"
+#include "ListLock.h"
 #include "PicListFile.h"
+#include "PictureFolder.h"
 #include "PictureList.h"
 #include "ReturnKeyboard.h"
 
@@ -108,6 +110,19 @@ QStringList TEditorWindow::ChoosePictures() {
     return files;
 }
 
+QStringList TEditorWindow::PictureFilesOf(const QStringList& paths) {
+    FolderPictures found;
+    try {
+        found = PicturesOf(paths);
+    } catch (const std::exception& error) {
+        ReportFailure(QString::fromUtf8(error.what()));
+        return {};
+    }
+    if (!found.notes.isEmpty())
+        dialogs_.Message(MsgKind::Information, found.notes.join(u'\n'), mbOK);
+    return found.files;
+}
+
 std::optional<QString> TEditorWindow::AppendPictures(const QStringList& files, int count,
                                                      PictureRules rules, PictureList& list) {
     // The files are decoded on the pipeline's threads; the progress, the list and the grid are
@@ -148,6 +163,9 @@ TEditorWindow::WriteOutcome TEditorWindow::WriteList(const QString& path, const 
     {
         std::optional<CursorGuard> hourglass;
         try {
+            // gemino-lst may be changing the same list; it is waited for only briefly, since
+            // the window cannot answer meanwhile.
+            const ListLock lock(path, EditorLockWait);
             WritePictureList(
                 path, list, [this](int number) { SetProgress(number); },
                 [&] {

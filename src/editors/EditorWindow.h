@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
+#include <chrono>
 #include <optional>
 
 class BevelPanel;
@@ -51,6 +52,11 @@ protected:
     // Shows the picture open dialog; the chosen files in its order, empty when cancelled.
     QStringList ChoosePictures();
 
+    // The picture files of paths chosen or dropped: files as they are, folders as their picture
+    // files in name order. What a folder leaves out is said in an information box, a path that is
+    // gone in an error box (then nothing is added).
+    QStringList PictureFilesOf(const QStringList& paths);
+
     // Appends the list pictures of the first count files to list, one by one with the progress
     // and the grid height. The first file that does not load ends it with its error text; the
     // pictures before it stay.
@@ -62,9 +68,12 @@ protected:
     // skipped.
     void DeleteSelected(PictureList& list);
 
-    // Writes the list to path with the hourglass and the progress row. created is false when
-    // the file could not be created: then nothing was shown. A failure's text is returned after
-    // the command row is back.
+    // How long a store waits for another program that writes the same list.
+    static constexpr std::chrono::milliseconds EditorLockWait{3000};
+
+    // Writes the list to path, holding its ListLock, with the hourglass and the progress row.
+    // created is false when the file could not be created: then nothing was shown. A failure's text
+    // is returned after the command row is back.
     struct WriteOutcome {
         bool created = false;
         std::optional<QString> failure;

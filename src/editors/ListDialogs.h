@@ -3,7 +3,6 @@
 
 #include "Dialogs.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 // A request for the save or open dialog of a list file, starting in the folder of current.
@@ -14,9 +13,4 @@ inline FileRequest ListFileRequest(const QString& current, const QString& name =
     request.folder = QFileInfo(current).absolutePath();
     request.name = name;
     return request;
-}
-
-// Paths in messages as the system writes them.
-inline QString Shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
 }

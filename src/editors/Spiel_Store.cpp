@@ -8,6 +8,7 @@
 #include "ListDialogs.h"
 #include "PicListFile.h"
 #include "PictureList.h"
+#include "ShownPath.h"
 #include "StartupLoaders.h"
 
 #include <QLabel>
@@ -26,7 +27,7 @@ bool TSpielkarten::Button5Click() {
         lastSaveName_ = QFileInfo(target).fileName();
         if (QFileInfo::exists(target) &&
             dialogs_.Message(MsgKind::Warning,
-                             "Soll die Datei '" + Shown(target) + "' überschrieben werden?",
+                             "Soll die Datei '" + ShownPath(target) + "' überschrieben werden?",
                              mbYes | mbNo) != mbYes)
             continue;
         break;
@@ -70,9 +71,9 @@ void TSpielkarten::Button6Click() {
     try {
         reader.emplace(game_.spielFile);
     } catch (const EFOpenError&) {
-        dialogs_.Message(MsgKind::Error,
-                         "Die Datei " + Shown(game_.spielFile) + " konnte nicht gefunden werden!",
-                         mbOK);
+        dialogs_.Message(
+            MsgKind::Error,
+            "Die Datei " + ShownPath(game_.spielFile) + " konnte nicht gefunden werden!", mbOK);
         ShowCount();
         // The open cards showed pictures of the list just emptied.
         game_.redrawFaceUp();

@@ -72,7 +72,10 @@ void TSpielkarten::Button3Click() {
         AddFiles(files);
 }
 
-void TSpielkarten::AddFiles(const QStringList& files) {
+void TSpielkarten::AddFiles(const QStringList& paths) {
+    const QStringList files = PictureFilesOf(paths);
+    if (files.isEmpty())
+        return;
     PictureList& faces = game_.facePictures;
     std::optional<QString> failure;
     {

@@ -23,8 +23,9 @@ public:
     void Button2Click();
     // "&Hinzufügen": pictures from files chosen in the picture dialog.
     void Button3Click();
-    // Adds the files as if chosen in the picture dialog (also for files dropped on the grid).
-    void AddFiles(const QStringList& files);
+    // Adds the files as if chosen in the picture dialog; a folder (dropped on the grid) gives its
+    // picture files in name order.
+    void AddFiles(const QStringList& paths);
     // "Löschen": deletes the selected pictures.
     void Button4Click();
     // "&Speichern": stores the list under a name chosen in the save dialog. False when the store

@@ -8,6 +8,7 @@
 #include <QCollator>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
 #include <memory>
@@ -95,5 +96,28 @@ FolderPictures PicturesInFolder(const QString& folder) {
         result.files.append(picture.path);
     // readdir gives the file system's order: the notes keep one order too.
     std::sort(result.notes.begin(), result.notes.end(), ComesBefore);
+    return result;
+}
+
+FolderPictures PicturesOf(const QStringList& paths) {
+    FolderPictures result;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            const FolderPictures found = PicturesInFolder(info.absoluteFilePath());
+            result.notes += found.notes;
+            if (found.files.isEmpty())
+                result.notes.append(
+                    QStringLiteral("Im Ordner %1 sind keine Bilder.").arg(ShownPath(path)));
+            result.files += found.files;
+        } else if (info.exists()) {
+            result.files.append(info.absoluteFilePath());
+        } else {
+            throw EFOpenError(
+                QStringLiteral("Die Datei oder der Ordner %1 konnte nicht gefunden werden!")
+                    .arg(ShownPath(path))
+                    .toStdString());
+        }
+    }
     return result;
 }

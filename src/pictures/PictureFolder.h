@@ -21,3 +21,10 @@ struct FolderPictures {
 // end), that may not be read, or whose name's bytes Qt cannot keep (not UTF-8). Throws
 // EFOpenError naming the folder when it cannot be listed.
 FolderPictures PicturesInFolder(const QString& folder);
+
+// The picture files that paths name, in their order: a file as it is (named on its own, it is
+// meant whatever its extension), a folder as PicturesInFolder gives it, with a note when it
+// holds no picture. Paths come back absolute, as the editors' picture dialog gives them, so the
+// half-size ".jpg" rule sees the same path. A path that does not exist throws EFOpenError
+// naming it.
+FolderPictures PicturesOf(const QStringList& paths);

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -117,6 +118,42 @@ TEST_F(FaceEditorTest, DroppedFilesAreAddedLikeChosenOnes) {
     EXPECT_EQ(faces.Count(), 100);
     EXPECT_EQ(dialogs.Texts(), QStringList{LimitMessage});
     EXPECT_TRUE(editor->Changed);
+}
+
+// A dropped folder gives its picture files in the order a file manager shows them, under the
+// editor's limit; what it leaves out is said first.
+TEST_F(FaceEditorTest, ADroppedFolderAddsItsPicturesInNameOrder) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Mappe/Unterordner"));
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+    const char* const names[] = {"Mappe/Bild 10.png", "Mappe/Bild 2.bmp", "Mappe/bild 1.png"};
+    for (int i = 0; i < 3; ++i)
+        PictureFile(QString::fromUtf8(names[i]), 40, 30, colours[i]);
+    PictureFile("Mappe/Unterordner/tief.png");
+    PictureFile("Mappe/.versteckt.png");
+    QFile note(Path("Mappe/notiz.txt"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("Mappe/rohr.png")).constData(), 0600), 0);
+    faces = Pictures(97);
+    editor->AddFiles({Path("Mappe")});
+
+    ASSERT_EQ(faces.Count(), 100);
+    // "bild 1", "Bild 2", "Bild 10"
+    EXPECT_EQ(faces[97].pixelColor(100, 75), QColor(Qt::blue));
+    EXPECT_EQ(faces[98].pixelColor(100, 75), QColor(Qt::green));
+    EXPECT_EQ(faces[99].pixelColor(100, 75), QColor(Qt::red));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, MsgKind::Information);
+    EXPECT_EQ(dialogs.messages[0].text, "Die Datei " + Path("Mappe/rohr.png") +
+                                            " bleibt außen vor: Sie ist keine gewöhnliche Datei.");
+    EXPECT_EQ(editor->LAnz->text(), "100");
+
+    // The limit counts the folder's pictures.
+    dialogs.messages.clear();
+    faces = Pictures(99);
+    editor->AddFiles({Path("Mappe")});
+    EXPECT_EQ(faces.Count(), 100);
+    EXPECT_EQ(faces[99].pixelColor(100, 75), QColor(Qt::blue));
+    EXPECT_EQ(dialogs.Texts().last(), LimitMessage);
 }
 
 TEST_F(FaceEditorTest, DeletingRemovesTheSelectedPicturesAndAlwaysCountsAsAChange) {

@@ -1,5 +1,6 @@
 #include "BevelPanel.h"
 #include "EditorFixture.h"
+#include "ListLock.h"
 #include "Spiel_U.h"
 
 #include <QDir>
@@ -140,6 +141,25 @@ TEST_F(FaceListStoreTest, AFailedWriteKeepsTheOldFileThePathAndTheChanges) {
     editor->Button7Click();
     EXPECT_EQ(dialogs.Texts(), QStringList{SaveQuestion});
     EXPECT_EQ(faces.Count(), 3);
+}
+
+// gemino-lst may be writing the same list: the store waits briefly, then fails without harm.
+TEST_F(FaceListStoreTest, AStoreWhileAnotherProgramWritesTheListFailsAndKeepsTheChanges) {
+    WriteList(spielFile, 4);
+    const QByteArray before = Bytes(spielFile);
+    faces = Pictures(2);
+    editor->Changed = true;
+    const ListLock other(spielFile);
+    dialogs.AnswerFile(spielFile);
+    dialogs.AnswerMessage(mbYes);
+    editor->Button5Click();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].kind, MsgKind::Error);
+    EXPECT_TRUE(dialogs.messages[1].text.contains("wird gerade von einem anderen Programm "
+                                                  "geschrieben"))
+        << dialogs.messages[1].text.toStdString();
+    EXPECT_EQ(Bytes(spielFile), before);
+    EXPECT_TRUE(editor->Changed);
 }
 
 // A name typed without extension gets ".LST", but the lists shipped and made elsewhere end in
