@@ -1,6 +1,7 @@
 // The decoding work of list records: time per unit of scan work for kinds of JPEG data, and lists
 // at the edge of the budgets read as the start-up reads them. peak_MB is the whole process's:
 // run one start-up benchmark per process (--benchmark_filter) to see its own.
+#include "BenchPhoto.h"
 #include "Dialogs.h"
 #include "Errors.h"
 #include "JpegCodec.h"
@@ -187,13 +188,21 @@ void BM_StartupReadsHostileList(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupReadsHostileList)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Four pictures of 8192 x 8192 fill the list's memory budget: what the pictures' memory costs.
+// Four pictures of 4096 x 4096 fill the list's memory budget: what the pictures' memory costs.
 void BM_StartupReadsListAtTheMemoryBudget(benchmark::State& state) {
     QTemporaryDir folder;
     StartupReads(state,
-                 ListOf(folder, QStringLiteral("gross.lst"), 4, EncodeJpeg(Solid(8192, 8192))));
+                 ListOf(folder, QStringLiteral("gross.lst"), 4, EncodeJpeg(Solid(4096, 4096))));
 }
 BENCHMARK(BM_StartupReadsListAtTheMemoryBudget)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The most card backs of 200 x 200 a list holds: 1600 of them fill the memory budget.
+void BM_StartupReadsTheLargestListOfBacks(benchmark::State& state) {
+    QTemporaryDir folder;
+    StartupReads(
+        state, ListOf(folder, QStringLiteral("backs.lst"), 1600, EncodeJpeg(MakePhoto(200, 200))));
+}
+BENCHMARK(BM_StartupReadsTheLargestListOfBacks)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -7,9 +7,11 @@
 #include <cstdint>
 
 // What the decoded pictures of one list may take together, as 32-bit pixels. Real lists of
-// 200-pixel pictures take 16 MiB per 100; without a bound, small records whose headers claim
-// huge pictures would add up to gigabytes.
-inline constexpr std::uint64_t MaxListDecodedBytes = std::uint64_t{1024} * 1024 * 1024;
+// 200-pixel pictures take 16 MiB per 100, so this holds 1600 of them; without a bound, small
+// records whose headers claim huge pictures would add up to gigabytes. Making the pictures'
+// memory costs time too (about 1 s per 256 MiB on a small virtual machine), so the bound also
+// keeps the start-up's decoding within a few seconds.
+inline constexpr std::uint64_t MaxListDecodedBytes = std::uint64_t{256} * 1024 * 1024;
 
 // What decoding the records of one list may take together, in units of scan work (JpegScanWork:
 // one block through one scan, measured at 6 to 8 ns on one core of a small virtual machine).

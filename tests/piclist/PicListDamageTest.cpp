@@ -163,8 +163,8 @@ TEST_F(PicListDamageTest, PicturesOfAListShareOneDecodedSizeBudget) {
     // Each record is a 16 x 16 JPEG whose header claims a large picture; the budget counts
     // what decoding would allocate, so reading the bytes is enough to see it.
     const QByteArray small = EncodeJpeg(Numbered(0, 16, 16));
-    const QByteArray quarter = WithClaimedSize(small, 8192, 8192);    // 256 MiB decoded
-    const QByteArray half = WithClaimedSize(small, 16384, 8192);      // 512 MiB, the most
+    const QByteArray quarter = WithClaimedSize(small, 4096, 4096);    // 64 MiB decoded
+    const QByteArray half = WithClaimedSize(small, 8192, 4096);       // 128 MiB
     const QByteArray tooLarge = WithClaimedSize(small, 16384, 16384); // the decoder's to refuse
     struct Case {
         const char* name;
@@ -172,7 +172,10 @@ TEST_F(PicListDamageTest, PicturesOfAListShareOneDecodedSizeBudget) {
         int refused; // the number of the record refused, 0 for none
     };
     const Case cases[] = {
-        {"eight 8192 x 8192", std::vector<QByteArray>(8, quarter), 5},
+        {"eight 4096 x 4096", std::vector<QByteArray>(8, quarter), 5},
+        {"one picture larger than the list's budget",
+         {small, WithClaimedSize(small, 12000, 8000)},
+         2},
         {"two halves fill it exactly", {half, half}, 0},
         {"anything after the whole budget", {half, half, small}, 3},
         {"small pictures after three quarters", {quarter, quarter, quarter, small, small}, 0},
@@ -201,7 +204,7 @@ TEST_F(PicListDamageTest, PicturesOfAListShareOneDecodedSizeBudget) {
             EXPECT_EQ(number, c.refused == 0 ? count + 1 : c.refused);
             if (c.refused != 0) {
                 EXPECT_EQ(message, QStringLiteral("Lesefehler in %1: Die Bilder bis Bild %2 "
-                                                  "brauchen zusammen mehr als 1024 MiB Speicher.")
+                                                  "brauchen zusammen mehr als 256 MiB Speicher.")
                                        .arg(QString::fromStdString(Native(PathOf("budget.lst"))))
                                        .arg(c.refused)
                                        .toStdString());

@@ -143,10 +143,10 @@ TEST_F(PicListFileTest, FailurePartWayLeavesTheOldFileAsItWas) {
 }
 
 TEST_F(PicListFileTest, AListTheReaderWouldRefuseIsNotWritten) {
-    // Four pictures of 8192 x 8192 fill the readers' memory budget for a list (1 GiB); one
+    // Four pictures of 4096 x 4096 fill the readers' memory budget for a list (256 MiB); one
     // more picture, however small, would make the list unreadable. One picture shared by all;
     // its pixels are never set, as the list is refused by the sizes before any is encoded.
-    const QImage huge(8192, 8192, QImage::Format_RGB32);
+    const QImage huge(4096, 4096, QImage::Format_RGB32);
     PictureList tooMuch;
     for (int i = 0; i < 4; ++i)
         tooMuch.Append(huge);
@@ -162,7 +162,7 @@ TEST_F(PicListFileTest, AListTheReaderWouldRefuseIsNotWritten) {
     EXPECT_EQ(failure, Failure::Create) << Name(failure);
     EXPECT_EQ(message, "Die Liste " + Native(path) +
                            " wird nicht geschrieben, denn sie ließe sich nicht wieder lesen: Die "
-                           "Bilder bis Bild 5 brauchen zusammen mehr als 1024 MiB Speicher.");
+                           "Bilder bis Bild 5 brauchen zusammen mehr als 256 MiB Speicher.");
     EXPECT_EQ(Contents(path), before);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("voll.lst")});
