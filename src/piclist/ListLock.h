@@ -2,12 +2,14 @@
 // programs adding to one list at once never lose a picture.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <chrono>
 
-// Locks a list file for writing: flock(2) on the hidden file ".NAME.lock" beside it, made when
-// missing and never deleted (deleting a lock file races with a writer that has just opened it).
-// Readers need no lock, as lists are replaced by a rename.
+// Locks a list file for writing: flock(2) on the hidden file ".NAME.lock" beside it, made for the
+// time the lock is held and removed while still held, so the folder keeps no trace (a writer
+// that waited on a removed file notices and locks the new one). Readers need no lock, as lists
+// are replaced by a rename.
 //
 //     ListLock lock(path); // waits for another writer, throws EFCreateError after a while
 //     ... read the list, change it, WritePictureList(path, ...) ...
@@ -34,5 +36,6 @@ public:
     static QString LockPath(const QString& listPath);
 
 private:
+    QByteArray lockPath_;
     int descriptor_ = -1;
 };

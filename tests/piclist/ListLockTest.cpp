@@ -1,15 +1,18 @@
-// The writers' lock of a list: one holder at a time, a bounded wait, a lock file that stays.
+// The writers' lock of a list: one holder at a time, a bounded wait, no lock file left behind.
 #include "ListFixtures.h"
 
 #include "ListLock.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -35,10 +38,34 @@ TEST_F(ListLockTest, ASecondWriterWaitsItsTimeThenFailsNamingTheList) {
     // Another list has a lock of its own.
     EXPECT_EQ(FailureOf([&] { ListLock other(PathOf("andere.lst"), 0ms); }).first, Failure::None);
 
-    // Released, the lock is free at once; its file stays, as deleting it would race.
+    // Released, the lock is free at once, and its file is gone.
     first.reset();
+    EXPECT_FALSE(QFileInfo::exists(PathOf(".karten.lst.lock")));
     EXPECT_EQ(FailureOf([&] { ListLock again(list, 0ms); }).first, Failure::None);
-    EXPECT_TRUE(QFileInfo(PathOf(".karten.lst.lock")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(PathOf(".karten.lst.lock")));
+}
+
+// Writers that waited on a lock file its holder removed as it let go must not both hold the
+// list: each checks that its file is still the one the name leads to.
+TEST_F(ListLockTest, ManyWritersAtOnceHoldTheListOneAfterAnother) {
+    const QString list = PathOf("karten.lst");
+    std::atomic<int> holding{0};
+    std::atomic<int> most{0};
+    std::vector<std::thread> writers;
+    for (int i = 0; i < 8; ++i)
+        writers.emplace_back([&] {
+            for (int round = 0; round < 25; ++round) {
+                ListLock lock(list, 10s);
+                const int now = ++holding;
+                most = std::max(most.load(), now);
+                std::this_thread::sleep_for(100us);
+                --holding;
+            }
+        });
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_EQ(most.load(), 1);
+    EXPECT_FALSE(QFileInfo::exists(PathOf(".karten.lst.lock")));
 }
 
 TEST_F(ListLockTest, AWriterThatFinishesInTimeIsWaitedFor) {

@@ -135,9 +135,9 @@ TEST_F(GeminoLstTest, ADamagedInputFileLeavesNoListAndTheOldListAsItWas) {
         << create.err.toStdString();
     EXPECT_TRUE(create.err.contains(damaged));
     EXPECT_FALSE(QFileInfo::exists(fresh));
-    // No temporary file either; the writers' lock file stays.
+    // No temporary file either, nor the writers' lock file.
     EXPECT_EQ(QDir(Path("")).entryList({"*.lst*", ".*lst*"}, QDir::Files | QDir::Hidden),
-              QStringList{".neu.lst.lock"});
+              QStringList());
 
     const QString old = Path("alt.lst");
     ASSERT_EQ(Lst({"create", old, Path("Mappe/a.png")}).exitCode, 0);
