@@ -28,6 +28,11 @@ bool IsValidPlayerCount(int count) {
     return count == 1 || count == 2;
 }
 
+// "." and ".." name folders, never a list.
+bool NamesAList(const QString& name) {
+    return !name.isEmpty() && name != u"." && name != u"..";
+}
+
 } // namespace
 
 QString FileNamePart(const QString& path) {
@@ -78,15 +83,15 @@ QString SettingsReader::ListPath(const QString& key, const QString& def) const {
     if (text.startsWith(u'/')) {
         // Trimmed as a value is read back, so that what is saved comes back the same.
         const QString path = QDir::cleanPath(text).trimmed();
-        if (!FileNamePart(path).isEmpty())
+        if (NamesAList(FileNamePart(path)))
             return path;
     }
     // Any other value is a name in the list folder, whatever folder it names ("C:\x.lst" from
     // elsewhere). It is trimmed as the value itself is: "C: x.lst" would be saved as " x.lst" and
-    // come back as "x.lst". A value without a name ("", "C:\") names no list: the default one is
-    // read.
+    // come back as "x.lst". A value without a name ("", "C:\", "..") names no list: the default
+    // one is read.
     const QString name = FileNamePart(text).trimmed();
-    if (name.isEmpty())
+    if (!NamesAList(name))
         return listDir_ + def;
     return listDir_ + name;
 }
@@ -106,7 +111,10 @@ QString ListSetting(const QString& path, const QString& listDir) {
     const bool inListDir = canonical.isEmpty() ? QDir::cleanPath(list.absolutePath()) ==
                                                      QDir::cleanPath(folder.absoluteFilePath())
                                                : canonical == folder.canonicalFilePath();
-    return inListDir ? list.fileName() : QDir::cleanPath(list.absoluteFilePath());
+    // A bare name only where it reads back as itself (" x.lst" or "a\\b.lst" would not).
+    const QString name = list.fileName();
+    const bool bare = inListDir && NamesAList(name) && FileNamePart(name).trimmed() == name;
+    return bare ? name : QDir::cleanPath(list.absoluteFilePath());
 }
 
 void StoreSettings(IniFile& ini, const SettingsValues& values) {

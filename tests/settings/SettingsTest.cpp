@@ -114,6 +114,10 @@ TEST_F(SettingsTest, ListFileValuesGiveAFileNameInTheListFolder) {
         {"", "DeckImg.lst"},
         {"C:\\", "DeckImg.lst"},
         {"/", "DeckImg.lst"},
+        // Names of folders.
+        {"..", "DeckImg.lst"},
+        {"C:\\Spiele\\.", "DeckImg.lst"},
+        {"/Spiele/..", "DeckImg.lst"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -149,6 +153,9 @@ TEST_F(SettingsTest, AListIsStoredByNameInTheListFolderAndByPathElsewhere) {
         {appDir + "Verweis/Tiere.lst", "Tiere.lst"},
         {listDir + "Sammlung/Tiere.lst", listDir + "Sammlung/Tiere.lst"},
         {"/anderswo/Karten/Tiere.lst", "/anderswo/Karten/Tiere.lst"},
+        // Names that would not read back as themselves keep their path.
+        {listDir + " Tiere.lst", listDir + " Tiere.lst"},
+        {listDir + "Tiere\\Affe.lst", listDir + "Tiere\\Affe.lst"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
