@@ -183,6 +183,37 @@ TEST_F(MetafileTest, HelperFailuresAreLoadErrors) {
     }
 }
 
+TEST_F(MetafileTest, TheReasonIsTheLastLineTheHelperWroteToStderr) {
+    // A library inside the helper may print its own notes before the helper's German reason.
+    const struct {
+        const char* what;
+        const char* script; // the stand-in helper's commands
+        const char* reason;
+    } cases[] = {
+        {"a library's note first",
+         "echo 'libwmf: warning: unknown record' >&2\n"
+         "echo 'die Datei ist keine WMF-Datei.' >&2\nexit 1\n",
+         ": die Datei ist keine WMF-Datei."},
+        {"empty lines after the reason",
+         "printf 'Hinweis\\nder Kopf fehlt...\\n\\n  \\n' >&2\nexit 1\n", ": der Kopf fehlt."},
+        {"nothing on stderr", "exit 3\n", ": das Hilfsprogramm endete mit dem Code 3."},
+    };
+    const QString path =
+        Write(QStringLiteral("rechteck.wmf"), MakeWmf(kSize, kFilled, kBlue, true));
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString helper = Write(QStringLiteral("helfer%1.sh").arg(++number),
+                                     QByteArray("#!/bin/sh\n") + c.script);
+        ASSERT_TRUE(QFile::setPermissions(helper, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        SetMetafileHelper(helper);
+        const std::string error = ErrorOf(path);
+        EXPECT_EQ(error,
+                  "Die Metadatei " + path.toStdString() + " kann nicht gelesen werden" + c.reason)
+            << error;
+    }
+}
+
 TEST_F(MetafileTest, MissingHelperIsALoadError) {
     const QString helper = dir.filePath("gemino-metafile");
     SetMetafileHelper(helper);

@@ -22,7 +22,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A step of the calling thread: 'b' before item 3 is taken, 'd' when it is delivered.
+// A step of the calling thread: 'b' before item 3 is taken, 'j' when its job starts (recorded at
+// one job only, where the calling thread runs every job itself), 'd' when it is delivered.
 using Event = std::pair<char, int>;
 
 // What a run did, in the order the calling thread saw it.
@@ -46,7 +47,15 @@ template <class Body> void Catch(Decoded& run, Body&& body) {
 Decoded ThroughPipeline(const QStringList& files, PictureRules rules, int jobs) {
     Decoded run;
     DecodeSteps steps;
-    steps.prepare = [&](int i) { return ListPictureJob(files[i], rules); };
+    steps.prepare = [&](int i) -> DecodeJob {
+        DecodeJob job = ListPictureJob(files[i], rules);
+        if (jobs != 1)
+            return job;
+        return [&run, i, job] {
+            run.events.emplace_back('j', i);
+            return job();
+        };
+    };
     steps.before = [&](int i) { run.events.emplace_back('b', i); };
     steps.deliver = [&](int i, QImage picture) {
         run.events.emplace_back('d', i);
@@ -62,6 +71,7 @@ Decoded OneThread(const QStringList& files, PictureRules rules) {
     Catch(run, [&] {
         for (int i = 0; i < files.size(); ++i) {
             run.events.emplace_back('b', i);
+            run.events.emplace_back('j', i);
             run.pictures.push_back(MakeListPicture(files[i], rules));
             run.events.emplace_back('d', i);
         }
@@ -69,8 +79,16 @@ Decoded OneThread(const QStringList& files, PictureRules rules) {
     return run;
 }
 
-void ExpectSameRun(const Decoded& actual, const Decoded& expected) {
-    EXPECT_EQ(actual.events, expected.events);
+// The events without the jobs' runs: what a run on several threads records.
+std::vector<Event> CallingThreadSteps(std::vector<Event> events) {
+    std::erase_if(events, [](const Event& event) { return event.first == 'j'; });
+    return events;
+}
+
+// The progress step comes before each item's job at one job (b0 j0 d0 b1 j1 d1 ...), and
+// before each item's result at any number.
+void ExpectSameRun(const Decoded& actual, const Decoded& expected, int jobs) {
+    EXPECT_EQ(actual.events, jobs == 1 ? expected.events : CallingThreadSteps(expected.events));
     ASSERT_EQ(actual.pictures.size(), expected.pictures.size());
     for (size_t i = 0; i < actual.pictures.size(); ++i) {
         EXPECT_EQ(actual.pictures[i].size(), expected.pictures[i].size()) << "picture " << i;
@@ -119,7 +137,7 @@ TEST_F(DecodePipelineTest, SamePicturesInTheSameOrderAsOneThreadForEveryJobCount
         ASSERT_EQ(expected.pictures.size(), 14u) << expected.failureText;
         for (const int jobs : {1, 2, 3, 8, 0}) {
             SCOPED_TRACE(testing::Message() << "jobs " << jobs);
-            ExpectSameRun(ThroughPipeline(files, rules, jobs), expected);
+            ExpectSameRun(ThroughPipeline(files, rules, jobs), expected, jobs);
         }
     }
 }
@@ -155,7 +173,7 @@ TEST_F(DecodePipelineTest, PicturesInFlightStayWithinTheProcesssDecodeBudget) {
         const Decoded expected = OneThread(files, PictureRules::Backs);
         ASSERT_EQ(expected.pictures.size(), size_t(files.size())) << expected.failureText;
         const BudgetLimit limit(Limit);
-        ExpectSameRun(ThroughPipeline(files, PictureRules::Backs, 4), expected);
+        ExpectSameRun(ThroughPipeline(files, PictureRules::Backs, 4), expected, 4);
         EXPECT_EQ(PictureDecodeBudget().Reserved(), 0u);
         if (files.size() == small.size()) {
             EXPECT_GE(PictureDecodeBudget().PeakReserved(), 40000u);
@@ -191,9 +209,9 @@ TEST_F(DecodePipelineTest, FirstBadFileInOrderEndsItWithTheOneThreadError) {
         for (const int jobs : {1, 2, 4}) {
             SCOPED_TRACE(testing::Message() << "jobs " << jobs);
             const Decoded actual = ThroughPipeline(files, PictureRules::Faces, jobs);
-            ExpectSameRun(actual, expected);
+            ExpectSameRun(actual, expected, jobs);
             // The failing item had its progress step; nothing after it had any step.
-            EXPECT_EQ(actual.events.back(), Event('b', c.at));
+            EXPECT_EQ(CallingThreadSteps(actual.events).back(), Event('b', c.at));
         }
     }
 }

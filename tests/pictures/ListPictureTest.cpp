@@ -6,7 +6,9 @@
 #include "JpegFixtures.h"
 #include "MetafileClient.h"
 #include "PictureFiles.h"
+#include "QtPicture.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <functional>
 #include <string>
@@ -214,9 +216,14 @@ Failure FailureOf(const std::function<QImage()>& load) {
 
 TEST_F(ListPictureTest, LoadErrorsNameTheFile) {
     const QByteArray png = Encoded(Halves(8, 8), "png");
-    QByteArray hugeBmp("BM\x36\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00", 14);
-    hugeBmp += QByteArray("\x28\x00\x00\x00\xE0\x2E\x00\x00\xE0\x2E\x00\x00\x01\x00\x18\x00", 16);
-    hugeBmp += QByteArray(24, '\0'); // 12000 x 12000 at 24 bits (549 MiB at 32), no pixels
+    // A BMP header of that size at 24 bits, without pixels.
+    const auto bmpClaiming = [](quint32 width, quint32 height) {
+        QByteArray bmp("BM\x36\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00", 18);
+        for (const quint32 side : {width, height})
+            for (int i = 0; i < 4; ++i)
+                bmp.append(static_cast<char>(side >> (8 * i)));
+        return bmp + QByteArray("\x01\x00\x18\x00", 4) + QByteArray(24, '\0');
+    };
     struct Case {
         const char* name; // written unless it ends in "fehlt"
         QByteArray bytes;
@@ -232,9 +239,13 @@ TEST_F(ListPictureTest, LoadErrorsNameTheFile) {
         {"Kaputt.png", png.left(png.size() / 2), Kind::Graphic, "PNG-Bild"},
         {"Kaputt.jpg", QByteArray("kein JPEG, nur Text"), Kind::Jpeg, "keine JPEG-Daten"},
         {"Leer.jpg", QByteArray(), Kind::Jpeg, "leer"},
-        {"Riesig.bmp", hugeBmp, Kind::Graphic, "12000 × 12000 Pixeln zu groß"},
+        // 549 MiB each at 32 bits; the text gives the width first.
+        {"Riesig.bmp", bmpClaiming(12000, 12000), Kind::Graphic, "12000 × 12000 Pixeln zu groß"},
+        {"Breit.bmp", bmpClaiming(16000, 9000), Kind::Graphic, "16000 × 9000 Pixeln zu groß"},
         {"Riesig.jpg", JpegClaiming(EncodeJpeg(Halves(16, 16)), 60000, 60000), Kind::Graphic,
          "60000 × 60000 Pixeln zu groß"},
+        {"Hoch.jpg", JpegClaiming(EncodeJpeg(Halves(16, 16)), 9000, 16000), Kind::Graphic,
+         "9000 × 16000 Pixeln zu groß"},
         {"Bild.jpg fehlt", {}, Kind::Open, "kann nicht geöffnet werden"},
         {"Bild.png fehlt", {}, Kind::Open, "kann nicht geöffnet werden"},
     };
@@ -256,6 +267,30 @@ TEST_F(ListPictureTest, LoadErrorsNameTheFile) {
             EXPECT_NE(failure.text.find(c.says), std::string::npos) << failure.text;
         }
     }
+}
+
+TEST_F(ListPictureTest, AFormatWithoutItsQtReaderSaysTheReaderIsMissing) {
+    // WebP and TIFF come from a package of Qt plugins of their own, which may be missing; a
+    // format this Qt has no reader for stands in for them.
+    QByteArray format;
+    for (const QByteArray candidate : {"heic", "avif", "jxl"}) {
+        if (!QImageReader::supportedImageFormats().contains(candidate)) {
+            format = candidate;
+            break;
+        }
+    }
+    if (format.isEmpty())
+        GTEST_SKIP() << "this Qt reads every stand-in format";
+    const QString path = Write(QString::fromLatin1("Bild." + format), Encoded(Halves(8, 8), "png"));
+    DecodeBudget::Reservation held;
+    const Failure failure =
+        FailureOf([&] { return ReadQtPicture(path, format, PictureUse::NaturalSize, held); });
+    EXPECT_EQ(failure.kind, Kind::Graphic);
+    EXPECT_EQ(failure.text,
+              QStringLiteral("Die Datei %1 kann nicht geladen werden: Für %2-Bilder "
+                             "fehlt der Leser.")
+                  .arg(QDir::toNativeSeparators(path), QString::fromLatin1(format.toUpper()))
+                  .toStdString());
 }
 
 TEST_F(ListPictureTest, APictureWhoseDataEndsEarlyIsRefusedWhereReadersWouldFillItIn) {

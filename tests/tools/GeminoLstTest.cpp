@@ -40,8 +40,8 @@ TEST_F(GeminoLstTest, CreateInfoExtractRoundTripInNameOrderWithTheEditorsRules) 
     ASSERT_EQ(records.size(), 5u);
     for (size_t i = 0; i < records.size(); ++i)
         EXPECT_EQ(records[i], EditorRecord(inOrder[int(i)], PictureRules::Faces)) << i;
-    // The number of workers changes nothing in the file.
-    for (const char* jobs : {"1", "3"}) {
+    // The number of workers, up to the most the tool takes, changes nothing in the file.
+    for (const char* jobs : {"1", "3", "256"}) {
         const QString again = Path(QStringLiteral("jobs%1.lst").arg(jobs));
         ASSERT_EQ(Lst({"create", "--jobs", jobs, again, Path("Bilder"), jpeg}).exitCode, 0);
         EXPECT_EQ(Bytes(again), Bytes(list)) << "jobs " << jobs;
@@ -68,35 +68,56 @@ TEST_F(GeminoLstTest, CreateInfoExtractRoundTripInNameOrderWithTheEditorsRules) 
     for (size_t i = 0; i < records.size(); ++i)
         EXPECT_EQ(Bytes(Path(QStringLiteral("Raus/%1.jpg").arg(i + 1, 3, 10, QChar('0')))),
                   records[i]);
-    // A second extract would overwrite them: it refuses before writing anything.
+    // A second extract would overwrite them: it refuses before writing anything, also when
+    // only the last name is taken.
     const Result twice = Lst({"extract", list, Path("Raus")});
     EXPECT_EQ(twice.exitCode, 1);
     EXPECT_TRUE(twice.err.contains(Path("Raus/001.jpg"))) << twice.err.toStdString();
+    for (const char* name : {"001.jpg", "002.jpg", "003.jpg", "004.jpg"})
+        ASSERT_TRUE(QFile::remove(Path("Raus/") + name));
+    const Result last = Lst({"extract", list, Path("Raus")});
+    EXPECT_EQ(last.exitCode, 1);
+    EXPECT_EQ(last.err, "gemino-lst: Die Datei " + Path("Raus/005.jpg") +
+                            " gibt es schon; sie wird nicht überschrieben.\n")
+        << last.err.toStdString();
+    EXPECT_EQ(QDir(Path("Raus")).entryList(QDir::Files | QDir::Hidden), QStringList{"005.jpg"});
+    EXPECT_EQ(Bytes(Path("Raus/005.jpg")), records[4]);
 }
 
 TEST_F(GeminoLstTest, FacesStopAtHundredWithHalfSizeJpegsBacksTakeAllAtFullSize) {
     // 201 x 3 pictures: at full size the list picture is 200 x 3, from the half-size decoding
     // (101 x 2) it is 200 x 4, so the size tells which rule made it.
     const QByteArray photo = EncodeJpeg(Picture(1, 201, 3));
-    for (int i = 1; i <= 150; ++i)
-        Write(QStringLiteral("Fotos/f%1.jpg").arg(i, 3, 10, QChar('0')), photo);
+    QStringList hundred; // exactly the limit, given one by one
+    for (int i = 1; i <= 150; ++i) {
+        const QString path =
+            Write(QStringLiteral("Fotos/f%1.jpg").arg(i, 3, 10, QChar('0')), photo);
+        if (i <= 100)
+            hundred.append(path);
+    }
     struct Case {
+        const char* list;
         QStringList options;
+        QStringList inputs;
         int records;
         QSize size;
         bool limitMessage;
     };
-    const Case cases[] = {{{}, 100, {200, 4}, true}, {{"--backs"}, 150, {200, 3}, false}};
+    const Case cases[] = {{"voll.lst", {}, {Path("Fotos")}, 100, {200, 4}, true},
+                          {"hundert.lst", {}, hundred, 100, {200, 4}, false},
+                          {"rueck.lst", {"--backs"}, {Path("Fotos")}, 150, {200, 3}, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.options.join(' ').toStdString());
-        const QString list = Path(QStringLiteral("liste%1.lst").arg(c.records));
-        const Result result =
-            Lst(QStringList{"create"} + c.options + QStringList{list, Path("Fotos")});
+        SCOPED_TRACE(c.list);
+        const QString list = Path(QString::fromLatin1(c.list));
+        const Result result = Lst(QStringList{"create"} + c.options + QStringList{list} + c.inputs);
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-        EXPECT_EQ(
-            result.err.contains("gemino-lst: Es sind maximal 100 Bilder in der Liste erlaubt\n"),
-            c.limitMessage)
-            << result.err.toStdString();
+        if (c.limitMessage) {
+            EXPECT_TRUE(result.err.contains(
+                "gemino-lst: Es sind maximal 100 Bilder in der Liste erlaubt\n"))
+                << result.err.toStdString();
+        } else {
+            EXPECT_EQ(result.err, QString());
+        }
         const std::vector<QByteArray> records = Records(list);
         ASSERT_EQ(int(records.size()), c.records);
         for (const QByteArray& record : records)
@@ -104,13 +125,13 @@ TEST_F(GeminoLstTest, FacesStopAtHundredWithHalfSizeJpegsBacksTakeAllAtFullSize)
     }
 
     // A full face list takes nothing more and stays as it was; backs have no limit.
-    const QString faces = Path("liste100.lst");
+    const QString faces = Path("voll.lst");
     const QByteArray before = Bytes(faces);
     const Result full = Lst({"add", faces, Path("Fotos/f001.jpg")});
     EXPECT_EQ(full.exitCode, 0) << full.err.toStdString();
     EXPECT_TRUE(full.err.contains("Es sind maximal 100 Bilder in der Liste erlaubt"));
     EXPECT_EQ(Bytes(faces), before);
-    const QString backs = Path("liste150.lst");
+    const QString backs = Path("rueck.lst");
     ASSERT_EQ(Lst({"add", "--backs", backs, Path("Fotos/f001.jpg")}).exitCode, 0);
     EXPECT_EQ(Records(backs).size(), 151u);
 }
@@ -259,6 +280,7 @@ TEST_F(GeminoLstTest, WrongCallsExitWithTwoAndHelpWithZero) {
                                  {"extract", "a.lst"},
                                  {"info", "--backs", "a.lst"},
                                  {"create", "--jobs", "0", "a.lst", "b.png"},
+                                 {"create", "--jobs", "257", "a.lst", "b.png"},
                                  {"create", "--jobs", "viele", "a.lst", "b.png"},
                                  {"create", "--schnell", "a.lst", "b.png"}};
     for (const QStringList& arguments : wrong) {
