@@ -6,7 +6,6 @@
 #include "PictureList.h"
 #include "Spiel_U.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -94,11 +93,3 @@ void BM_LoadBare(benchmark::State& state) {
 BENCHMARK(BM_LoadBare)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

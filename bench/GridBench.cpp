@@ -3,7 +3,6 @@
 #include "PictureGrid.h"
 #include "PictureList.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
@@ -61,11 +60,3 @@ BENCHMARK(BM_GridScreen_ColorOnColor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridScreen_HalfTone)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -12,7 +12,38 @@ namespace {
 
 using namespace list_fixtures;
 
-class PicListDamageTest : public PicListFileTest {};
+class PicListDamageTest : public PicListFileTest {
+protected:
+    // A list of these JPEGs read record by record, twice (a fresh reader has the whole budget
+    // again): record `refused` (0 for none) is refused for the list's budget, with `reason`.
+    void ExpectRefusedAt(const std::vector<QByteArray>& jpegs, int refused, const char* reason) {
+        std::vector<QByteArray> records;
+        for (const QByteArray& jpeg : jpegs)
+            records.push_back(Record(jpeg));
+        const int count = static_cast<int>(records.size());
+        const QString path = Put("budget.lst", ListFile(count, records));
+        for (int round = 0; round < 2; ++round) {
+            PicListReader reader(path);
+            ASSERT_EQ(reader.ReadCount(NoRecordLimit), count);
+            int number = 1;
+            std::string message;
+            try {
+                for (; number <= count; ++number)
+                    ASSERT_EQ(reader.ReadRecordBytes(), jpegs[size_t(number - 1)]);
+            } catch (const EReadError& error) {
+                message = error.what();
+            }
+            EXPECT_EQ(number, refused == 0 ? count + 1 : refused);
+            if (refused != 0) {
+                EXPECT_EQ(message, QStringLiteral("Lesefehler in %1: Die Bilder bis Bild %2 %3")
+                                       .arg(QString::fromStdString(Native(path)))
+                                       .arg(refused)
+                                       .arg(QString::fromUtf8(reason))
+                                       .toStdString());
+            }
+        }
+    }
+};
 
 TEST_F(PicListDamageTest, FileCutInTheThirdRecordGivesTwoPicturesAndEReadError) {
     const QString whole = PathOf("whole.lst");
@@ -185,31 +216,7 @@ TEST_F(PicListDamageTest, PicturesOfAListShareOneDecodedSizeBudget) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<QByteArray> records;
-        for (const QByteArray& jpeg : c.records)
-            records.push_back(Record(jpeg));
-        const int count = static_cast<int>(records.size());
-        // A fresh reader has the whole budget again.
-        for (int round = 0; round < 2; ++round) {
-            PicListReader reader(Put("budget.lst", ListFile(count, records)));
-            ASSERT_EQ(reader.ReadCount(NoRecordLimit), count);
-            int number = 1;
-            std::string message;
-            try {
-                for (; number <= count; ++number)
-                    EXPECT_EQ(reader.ReadRecordBytes(), c.records[number - 1]);
-            } catch (const EReadError& error) {
-                message = error.what();
-            }
-            EXPECT_EQ(number, c.refused == 0 ? count + 1 : c.refused);
-            if (c.refused != 0) {
-                EXPECT_EQ(message, QStringLiteral("Lesefehler in %1: Die Bilder bis Bild %2 "
-                                                  "brauchen zusammen mehr als 256 MiB Speicher.")
-                                       .arg(QString::fromStdString(Native(PathOf("budget.lst"))))
-                                       .arg(c.refused)
-                                       .toStdString());
-            }
-        }
+        ExpectRefusedAt(c.records, c.refused, "brauchen zusammen mehr als 256 MiB Speicher.");
     }
 }
 
@@ -253,32 +260,7 @@ TEST_F(PicListDamageTest, DecodingWorkOfAListHasOneBudgetCountedRecordByRecord) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<QByteArray> records;
-        for (const QByteArray& jpeg : c.records)
-            records.push_back(Record(jpeg));
-        const int count = static_cast<int>(records.size());
-        const QString path = Put("work.lst", ListFile(count, records));
-        // A fresh reader has the whole budget again.
-        for (int round = 0; round < 2; ++round) {
-            PicListReader reader(path);
-            ASSERT_EQ(reader.ReadCount(NoRecordLimit), count);
-            int number = 1;
-            std::string message;
-            try {
-                for (; number <= count; ++number)
-                    ASSERT_EQ(reader.ReadRecordBytes(), c.records[size_t(number - 1)]);
-            } catch (const EReadError& error) {
-                message = error.what();
-            }
-            EXPECT_EQ(number, c.refused == 0 ? count + 1 : c.refused);
-            if (c.refused != 0) {
-                EXPECT_EQ(message, QStringLiteral("Lesefehler in %1: Die Bilder bis Bild %2 "
-                                                  "brauchen zusammen zu lange zum Dekodieren.")
-                                       .arg(QString::fromStdString(Native(path)))
-                                       .arg(c.refused)
-                                       .toStdString());
-            }
-        }
+        ExpectRefusedAt(c.records, c.refused, "brauchen zusammen zu lange zum Dekodieren.");
     }
 }
 

@@ -214,6 +214,19 @@ Failure FailureOf(const std::function<QImage()>& load) {
     return {};
 }
 
+// "&Hinzufügen" and the preview both refuse the file with a load error of that kind that names
+// it and says that.
+void ExpectLoadError(const QString& path, Kind kind, const char* says) {
+    const std::string shown = QDir::toNativeSeparators(path).toStdString();
+    for (const Failure& failure :
+         {FailureOf([&] { return MakeListPicture(path, PictureRules::Faces); }),
+          FailureOf([&] { return LoadPreviewPicture(path).picture; })}) {
+        EXPECT_EQ(failure.kind, kind) << failure.text;
+        EXPECT_NE(failure.text.find(shown), std::string::npos) << failure.text;
+        EXPECT_NE(failure.text.find(says), std::string::npos) << failure.text;
+    }
+}
+
 TEST_F(ListPictureTest, LoadErrorsNameTheFile) {
     const QByteArray png = Encoded(Halves(8, 8), "png");
     // A BMP header of that size at 24 bits, without pixels.
@@ -257,15 +270,8 @@ TEST_F(ListPictureTest, LoadErrorsNameTheFile) {
             path = Path(name.chopped(6));
         else
             path = Write(name, c.bytes);
-        const std::string shown = QDir::toNativeSeparators(path).toStdString();
         EXPECT_EQ(HasListPictureExtension(path), std::string(c.says) != "Bildformat ist unbekannt");
-        for (const Failure& failure :
-             {FailureOf([&] { return MakeListPicture(path, PictureRules::Faces); }),
-              FailureOf([&] { return LoadPreviewPicture(path).picture; })}) {
-            EXPECT_EQ(failure.kind, c.kind) << failure.text;
-            EXPECT_NE(failure.text.find(shown), std::string::npos) << failure.text;
-            EXPECT_NE(failure.text.find(c.says), std::string::npos) << failure.text;
-        }
+        ExpectLoadError(path, c.kind, c.says);
     }
 }
 
@@ -362,17 +368,10 @@ TEST_F(ListPictureTest, APictureWhoseDataEndsEarlyIsRefusedWhereReadersWouldFill
         ASSERT_EQ(whole.width(), 200);
         EXPECT_TRUE(Near(whole.pixel(10, whole.height() - 2), c.left, c.tolerance));
         EXPECT_TRUE(Near(whole.pixel(190, whole.height() - 2), Blue, c.tolerance));
-        const std::string shown = QDir::toNativeSeparators(path).toStdString();
         for (const qsizetype kept : c.cuts) {
             SCOPED_TRACE(testing::Message() << kept << " of " << c.whole.size() << " bytes");
             Write(name, c.whole.left(kept));
-            for (const Failure& failure :
-                 {FailureOf([&] { return MakeListPicture(path, PictureRules::Faces); }),
-                  FailureOf([&] { return LoadPreviewPicture(path).picture; })}) {
-                EXPECT_EQ(failure.kind, c.kind) << failure.text;
-                EXPECT_NE(failure.text.find(shown), std::string::npos) << failure.text;
-                EXPECT_NE(failure.text.find(c.says), std::string::npos) << failure.text;
-            }
+            ExpectLoadError(path, c.kind, c.says);
         }
     }
 }
