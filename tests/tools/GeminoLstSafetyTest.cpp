@@ -256,7 +256,7 @@ TEST_F(GeminoLstSafetyTest, ExtractOnAFullDiskLeavesOnlyWholeFiles) {
                   " geschrieben.\n");
 }
 
-TEST_F(GeminoLstSafetyTest, NamesAreKeptAsBytesAndShownEscaped) {
+TEST_F(GeminoLstSafetyTest, NamesThatAreNoUtf8AreReportedNeverChangedAndShownEscaped) {
     const QByteArray png = Encoded(Picture(1, 30, 20), "png");
     const QString folder = Path("Mappe");
     const QByteArray raw = QFile::encodeName(folder);
