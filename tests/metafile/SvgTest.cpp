@@ -101,6 +101,12 @@ TEST_F(SvgTest, DrawsOnlyWhatTheFileHoldsItself) {
         {"style sheet file", GreenWith({}, R"(<?xml-stylesheet type="text/css" href="{css}"?>)"),
          false},
         {"data: URI", GreenWith(R"(<image {half} xlink:href="{blue}"/>)"), true},
+        // Qt draws files that use the xlink prefix without declaring it; so does the helper.
+        {"data: URI, xlink undeclared",
+         QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30">)"
+                    R"(<rect width="40" height="30" fill="#20a040"/>)"
+                    R"(<image {half} xlink:href="{blue}"/></svg>)"),
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
