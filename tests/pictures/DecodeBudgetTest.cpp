@@ -1,5 +1,5 @@
-// The decode budget: never more reserved at once than the limit, a larger picture alone, and
-// reservations served in the order they came.
+// The decode budget: never more reserved at once than the limit, a larger picture alone,
+// reservations served in the order they came, and all that fit served together.
 #include "DecodeBudget.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +107,31 @@ TEST(DecodeBudgetTest, ReservationsAreServedInTheOrderTheyCame) {
     kept.clear();
     EXPECT_EQ(budget.Reserved(), 0u);
     EXPECT_EQ(budget.PeakReserved(), 150u);
+}
+
+TEST(DecodeBudgetTest, WaitersThatFitTogetherAreAllServedByOneRelease) {
+    DecodeBudget budget(100);
+    DecodeBudget::Reservation whole = budget.Reserve(100);
+    std::atomic<int> served{0};
+    std::atomic<bool> done{false};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 5; ++i) {
+        threads.emplace_back([&] {
+            const DecodeBudget::Reservation held = budget.Reserve(20);
+            ++served;
+            while (!done)
+                std::this_thread::sleep_for(100us);
+        });
+        ASSERT_TRUE(Eventually([&] { return budget.Waiting() == i + 1; }));
+    }
+    // Each one served lets the next in line in beside it: five pictures in flight, not one.
+    whole = {};
+    EXPECT_TRUE(Eventually([&] { return served == 5; })) << served << " of 5 served";
+    EXPECT_EQ(budget.Reserved(), 100u);
+    done = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(budget.Reserved(), 0u);
 }
 
 } // namespace
