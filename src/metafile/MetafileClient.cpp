@@ -143,8 +143,7 @@ DrawnPicture RenderInHelper(const QString& path, DrawSize size, const MetafileLi
     const Helper helper = CurrentHelper();
     const QFileInfo programInfo(helper.program);
     if (!programInfo.isFile() || !programInfo.isExecutable())
-        Fail(path, QStringLiteral("das Hilfsprogramm %1 fehlt")
-                       .arg(ShownPath(helper.program)));
+        Fail(path, QStringLiteral("das Hilfsprogramm %1 fehlt").arg(ShownPath(helper.program)));
 
     QProcess process;
     process.setProgram(helper.program);

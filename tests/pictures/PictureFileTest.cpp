@@ -161,8 +161,9 @@ TEST_F(PictureFileTest, WhatIsNoRegularFileOrTooLargeIsRefusedAtOnce) {
                       return Loaded([&] { return MakeListPicture(c.path, PictureRules::Faces); });
                   }),
                   expected);
-        EXPECT_EQ(InChild([&] { return Loaded([&] { return LoadPreviewPicture(c.path).picture; }); }),
-                  expected);
+        EXPECT_EQ(
+            InChild([&] { return Loaded([&] { return LoadPreviewPicture(c.path).picture; }); }),
+            expected);
     }
 
     // A link is followed to the file it names.
