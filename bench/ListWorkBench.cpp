@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "Errors.h"
 #include "JpegCodec.h"
+#include "JpegFixtures.h"
 #include "PicListFile.h"
 #include "PictureList.h"
 #include "StartupLoaders.h"
@@ -23,30 +24,7 @@
 
 namespace {
 
-// Progressive grey data whose last scan is repeated: every copy passes over all blocks of a
-// picture of the claimed size, but holds almost no data. 2001 scans at 1024 x 1024 are just
-// within what one picture may take.
-QByteArray EmptyScans(int scans, int side) {
-    JpegEncodeOptions options;
-    options.progressive = true;
-    options.colours = JpegEncodeOptions::Colours::Greyscale;
-    QImage picture(16, 16, QImage::Format_RGB32);
-    picture.fill(qRgb(90, 140, 200));
-    const QByteArray grey = EncodeJpeg(picture, options);
-    int own = 0;
-    for (qsizetype at = 0; (at = grey.indexOf(QByteArray("\xFF\xDA", 2), at)) >= 0; ++at)
-        ++own;
-    const qsizetype lastScan = grey.lastIndexOf(QByteArray("\xFF\xDA", 2));
-    const qsizetype end = grey.size() - 2;
-    QByteArray jpeg =
-        grey.left(end) + grey.mid(lastScan, end - lastScan).repeated(scans - own) + grey.right(2);
-    const qsizetype frame = jpeg.indexOf(QByteArray("\xFF\xC2", 2));
-    jpeg[frame + 5] = static_cast<char>(side >> 8);
-    jpeg[frame + 6] = static_cast<char>(side & 0xFF);
-    jpeg[frame + 7] = static_cast<char>(side >> 8);
-    jpeg[frame + 8] = static_cast<char>(side & 0xFF);
-    return jpeg;
-}
+using jpeg_fixtures::ManyEmptyScans;
 
 // Noise, so that every block carries data.
 QImage Noise(int width, int height) {
@@ -92,8 +70,8 @@ struct Kind {
 };
 
 const Kind Kinds[] = {
-    {"empty scans 1024x1024 x2001", [] { return EmptyScans(2001, 1024); }},
-    {"empty scans 8x8 x2001", [] { return EmptyScans(2001, 8); }},
+    {"empty scans 1024x1024 x2001", [] { return ManyEmptyScans(2001, 1024, 1024); }},
+    {"empty scans 8x8 x2001", [] { return ManyEmptyScans(2001, 8, 8); }},
     {"baseline 8x8", [] { return EncodeJpeg(Shaded(8, 8)); }},
     {"baseline 200x150 list picture", [] { return EncodeJpeg(Shaded(200, 150)); }},
     {"progressive 1024x768 photo",
@@ -183,8 +161,8 @@ void StartupReads(benchmark::State& state, const QString& path) {
 // The hostile list: 256 records of 2001 empty scans at 1024 x 1024.
 void BM_StartupReadsHostileList(benchmark::State& state) {
     QTemporaryDir folder;
-    StartupReads(state,
-                 ListOf(folder, QStringLiteral("feindlich.lst"), 256, EmptyScans(2001, 1024)));
+    StartupReads(state, ListOf(folder, QStringLiteral("feindlich.lst"), 256,
+                               ManyEmptyScans(2001, 1024, 1024)));
 }
 BENCHMARK(BM_StartupReadsHostileList)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -79,27 +79,6 @@ inline QByteArray JpegOf(int index) {
     return EncodeJpeg(Numbered(index));
 }
 
-// A progressive grey JPEG of that many scans claiming width x height: its last scan repeated,
-// each copy passing over every block of the claimed picture with almost no data.
-inline QByteArray ManyEmptyScans(int scans, int width, int height) {
-    JpegEncodeOptions options;
-    options.progressive = true;
-    options.colours = JpegEncodeOptions::Colours::Greyscale;
-    const QByteArray grey = EncodeJpeg(Numbered(0, 16, 16), options);
-    const QByteArray marker("\xFF\xDA", 2);
-    const qsizetype lastScan = grey.lastIndexOf(marker);
-    const qsizetype end = grey.size() - 2; // before the end-of-image marker
-    QByteArray jpeg = grey.left(end) +
-                      grey.mid(lastScan, end - lastScan).repeated(scans - int(grey.count(marker))) +
-                      grey.right(2);
-    const qsizetype frame = jpeg.indexOf(QByteArray("\xFF\xC2", 2));
-    jpeg[frame + 5] = static_cast<char>(height >> 8);
-    jpeg[frame + 6] = static_cast<char>(height & 0xFF);
-    jpeg[frame + 7] = static_cast<char>(width >> 8);
-    jpeg[frame + 8] = static_cast<char>(width & 0xFF);
-    return jpeg;
-}
-
 inline std::uint64_t ScanWorkOf(const QByteArray& jpeg) {
     return JpegScanWork(jpeg.constData(), static_cast<std::size_t>(jpeg.size()));
 }

@@ -1,4 +1,5 @@
 // Damaged list files: which check refuses them, the pictures kept, and one budget per list.
+#include "JpegFixtures.h"
 #include "ListFixtures.h"
 
 #include <QBuffer>
@@ -11,6 +12,7 @@
 namespace {
 
 using namespace list_fixtures;
+using jpeg_fixtures::ManyEmptyScans;
 
 class PicListDamageTest : public PicListFileTest {
 protected:

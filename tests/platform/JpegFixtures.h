@@ -168,6 +168,16 @@ inline JpegEncodeOptions AdobeCmyk() {
     return options;
 }
 
+// A progressive grey JPEG of that many scans claiming width x height: its last scan repeated,
+// each copy passing over every block of the claimed picture with almost no data.
+inline QByteArray ManyEmptyScans(int scans, int width, int height) {
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(qRgb(90, 140, 200));
+    const QByteArray grey = EncodeJpeg(picture, Greyscale(true));
+    const int own = static_cast<int>(grey.count(QByteArray("\xFF\xDA", 2)));
+    return WithClaimedSize(WithRepeatedLastScan(grey, scans - own), width, height);
+}
+
 // The body of an APP1 segment holding one TIFF directory with one entry.
 inline QByteArray ExifBody(int orientation, bool bigEndian, quint32 directory = 8, int type = 3) {
     QByteArray body("Exif\0\0", 6);
