@@ -1,6 +1,7 @@
 // Metafiles through the helper program: pictures at their natural size, and every way the helper
 // can fail ending as a load error that names the file.
 #include "Errors.h"
+#include "HelperTest.h"
 #include "MetafileClient.h"
 #include "MetafileFixtures.h"
 
@@ -18,22 +19,8 @@ const QColor kBlue(0x20, 0x80, 0xC0);
 const QSize kSize(192, 96);
 const QRect kFilled(48, 24, 96, 48); // pixels, leaves a white margin on every side
 
-class MetafileTest : public ::testing::Test {
+class MetafileTest : public HelperTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        SetMetafileHelper(QStringLiteral(GEMINO_METAFILE_HELPER));
-    }
-    void TearDown() override { SetMetafileHelper(QStringLiteral(GEMINO_METAFILE_HELPER)); }
-
-    QString Write(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
     // The error text of rendering `path`, or a failure when it renders.
     std::string ErrorOf(const QString& path, const MetafileLimits& limits = {}) {
         try {
@@ -44,8 +31,6 @@ protected:
         }
         return {};
     }
-
-    QTemporaryDir dir;
 };
 
 void ExpectBlueRectangle(const QImage& image) {

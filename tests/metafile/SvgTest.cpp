@@ -1,5 +1,6 @@
 // SVG pictures through the helper program: drawn from their own bytes only, at the size asked for.
 #include "Errors.h"
+#include "HelperTest.h"
 #include "MetafileClient.h"
 
 #include <QBuffer>
@@ -45,23 +46,7 @@ QByteArray GreenWith(const QString& image, const QString& before = {}) {
         .toUtf8();
 }
 
-class SvgTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        SetMetafileHelper(QStringLiteral(GEMINO_METAFILE_HELPER));
-    }
-
-    QString Write(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
-    QTemporaryDir dir;
-};
+class SvgTest : public HelperTest {};
 
 int CountOf(const QImage& picture, QRgb colour) {
     int count = 0;
