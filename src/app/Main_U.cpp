@@ -241,7 +241,18 @@ void TAP::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
+bool TAP::StoreEditorChanges() {
+    return (!Spielkarten || Spielkarten->StoreChangesAtExit()) &&
+           (!Deckkarten || Deckkarten->StoreChangesAtExit());
+}
+
 void TAP::closeEvent(QCloseEvent* event) {
+    // Changes an editor could not store (a full disk, "Nein" in its question) would end with the
+    // program: asked once more, and a store that fails keeps the program open.
+    if (!StoreEditorChanges()) {
+        event->ignore();
+        return;
+    }
     // The application is minimised: the about box and the help window go too.
     HideOwnedWindows();
     hide();

@@ -55,6 +55,9 @@ public:
     void ClearFacePictures();
 
     void SaveSettings();
+    // Asks about the editors' changes that are not stored yet and stores them when the user
+    // wants; false when a wanted store failed, so the program must not end.
+    bool StoreEditorChanges();
 
     // GameView
     void DrawTile(int place, TileState state) override;

@@ -4,6 +4,7 @@
 #include "Colors.h"
 #include "Deck_U.h"
 #include "Dialogs.h"
+#include "Errors.h"
 #include "Main_U.h"
 #include "Panel3D.h"
 #include "PreparedPictures.h"
@@ -120,6 +121,15 @@ private:
     QWidget& splash_;
 };
 
+// A list that is there but cannot be opened (no right to read it, say) is no case for
+// installing anew: the message names the file and why.
+void ReportUnopenedList(Dialogs& dialogs, const QString& what, const EFOpenError& error) {
+    dialogs.Message(MsgKind::Information,
+                    "Beim lesen der " + what + " sind Fehler aufgetreten:\n" +
+                        QString::fromUtf8(error.what()),
+                    mbOK);
+}
+
 void ReadSettingsAndLists(TSplash& splash, TAP& main, TDeckkarten& deck, Dialogs& dialogs) {
     splash.SetStatus(QStringLiteral("Lese Einstellungen ..."));
     const SettingsReader settings(main.Paths.settingsDir, main.Paths.listDir);
@@ -146,6 +156,8 @@ void ReadSettingsAndLists(TSplash& splash, TAP& main, TDeckkarten& deck, Dialogs
         main.SpielFile = settings.SpielFile();
         try {
             LoadDeckList(main.DeckFile, main.DeckPictures, splash, dialogs);
+        } catch (const EFOpenError& error) {
+            ReportUnopenedList(dialogs, QStringLiteral("Deckblattbilder"), error);
         } catch (const std::exception&) {
             dialogs.Message(
                 MsgKind::Information,
@@ -155,6 +167,8 @@ void ReadSettingsAndLists(TSplash& splash, TAP& main, TDeckkarten& deck, Dialogs
         }
         try {
             LoadFaceList(main.SpielFile, main.FacePictures, main.Game.CardCount, splash, dialogs);
+        } catch (const EFOpenError& error) {
+            ReportUnopenedList(dialogs, QStringLiteral("Spielbilder"), error);
         } catch (const std::exception&) {
             dialogs.Message(
                 MsgKind::Information,

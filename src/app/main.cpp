@@ -23,9 +23,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!HasDisplay()) {
-        std::fprintf(stderr,
-                     "Gemino: Keine grafische Anzeige gefunden (DISPLAY ist nicht gesetzt).\n"
-                     "Gemino needs a graphical display: DISPLAY is not set.\n");
+        std::fputs("Gemino: Keine grafische Anzeige gefunden (DISPLAY ist nicht gesetzt).\n",
+                   stderr);
         return 1;
     }
     GeminoApplication app(argc, argv);

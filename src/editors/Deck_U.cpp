@@ -5,6 +5,7 @@
 #include "FileNames.h"
 #include "ListDialogs.h"
 #include "PictureList.h"
+#include "ReplaceableList.h"
 #include "ShownPath.h"
 
 #include <QCheckBox>
@@ -74,7 +75,9 @@ void TDeckkarten::AddFiles(const QStringList& paths) {
 
 std::optional<QString> TDeckkarten::ChooseDeckFile() {
     const QString& deckFile = game_.deckFile;
-    if (CB_Auto->isChecked() && QFileInfo(deckFile).isFile())
+    // Written over without a question only when it is a whole list: a damaged list would lose the
+    // pictures after its damage, any other file everything; then the dialog lets the user choose.
+    if (CB_Auto->isChecked() && MayReplaceUnasked(deckFile))
         return deckFile;
     // After "Nein" the dialog shows again with the name just chosen.
     QString shown = deckFile;
@@ -84,9 +87,10 @@ std::optional<QString> TDeckkarten::ChooseDeckFile() {
         if (!path)
             return std::nullopt;
         const QString target = FileMeant(*path);
-        // Only the current list itself is overwritten without a question; on Linux another
-        // spelling of its name is another file.
-        if (QFileInfo::exists(target) && !IsSameFile(target, deckFile) &&
+        // Only the current list itself is overwritten without a question, and only while it is a
+        // whole list; on Linux another spelling of its name is another file.
+        const bool unasked = IsSameFile(target, deckFile) && MayReplaceUnasked(target);
+        if (QFileInfo::exists(target) && !unasked &&
             dialogs_.Message(MsgKind::Warning,
                              "Die Datei >\n\n" + ShownPath(target) +
                                  "\n\nexistiert bereits, soll sie überschrieben werden?",
@@ -113,13 +117,24 @@ void TDeckkarten::SaveDeckList() {
     }
 }
 
+bool TDeckkarten::AskToStore() {
+    return dialogs_.Message(MsgKind::Confirmation,
+                            QStringLiteral("Sie haben die Liste verändert, um sie dauerhaft zu "
+                                           "ändern muß sie gespeichert werden!\nSoll sie jetzt "
+                                           "gespeichert werden?"),
+                            mbYes | mbNo) == mbYes;
+}
+
+bool TDeckkarten::StoreChangesAtExit() {
+    if (!Changed || !AskToStore())
+        return true;
+    SaveDeckList();
+    // A failed or cancelled store leaves the list changed: then the program stays open.
+    return !Changed;
+}
+
 void TDeckkarten::FormCloseQuery() {
-    if (Changed && !CB_Auto->isChecked() &&
-        dialogs_.Message(MsgKind::Confirmation,
-                         QStringLiteral("Sie haben die Liste verändert, um sie dauerhaft zu ändern "
-                                        "muß sie gespeichert werden!\nSoll sie jetzt gespeichert "
-                                        "werden?"),
-                         mbYes | mbNo) == mbYes)
+    if (Changed && !CB_Auto->isChecked() && AskToStore())
         SaveDeckList();
     if (Changed && CB_Auto->isChecked())
         SaveDeckList();

@@ -24,6 +24,9 @@ public:
     // Stores the list in DeckFile, choosing the file in the save dialog unless automatic saving
     // applies.
     void SaveDeckList();
+    // At the program's end: changes still not stored are asked about once more, with Yes and No.
+    // False when the user wants them stored and they were not (a failed or cancelled store).
+    bool StoreChangesAtExit();
 
     QPushButton* Button1;
     QPushButton* Button2;
@@ -36,6 +39,8 @@ protected:
     void FormCloseQuery() override;
 
 private:
+    // The editor's question whether to store the changed list; true for Yes.
+    bool AskToStore();
     // The path to write to, or nothing when the user cancelled the save dialog.
     std::optional<QString> ChooseDeckFile();
 

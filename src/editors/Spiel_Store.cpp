@@ -70,10 +70,15 @@ void TSpielkarten::Button6Click() {
     std::optional<PicListReader> reader;
     try {
         reader.emplace(game_.spielFile);
-    } catch (const EFOpenError&) {
-        dialogs_.Message(
-            MsgKind::Error,
-            "Die Datei " + ShownPath(game_.spielFile) + " konnte nicht gefunden werden!", mbOK);
+    } catch (const EFOpenError& error) {
+        // A file that is there but cannot be read (a pipe, no right to read it) is not called
+        // missing: its own message says why.
+        dialogs_.Message(MsgKind::Error,
+                         QFileInfo::exists(game_.spielFile)
+                             ? QString::fromUtf8(error.what())
+                             : "Die Datei " + ShownPath(game_.spielFile) +
+                                   " konnte nicht gefunden werden!",
+                         mbOK);
         ShowCount();
         // The open cards showed pictures of the list just emptied.
         game_.redrawFaceUp();

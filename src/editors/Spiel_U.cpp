@@ -134,6 +134,14 @@ void TSpielkarten::Button7Click() {
     game_.redrawFaceUp();
 }
 
+bool TSpielkarten::StoreChangesAtExit() {
+    if (!Changed || dialogs_.Message(MsgKind::Confirmation, SaveQuestion, mbYes | mbNo) != mbYes)
+        return true;
+    Button5Click();
+    // A failed or cancelled store leaves the list changed: then the program stays open.
+    return !Changed;
+}
+
 void TSpielkarten::FormCloseQuery() {
     // The window closes even after a failed store: the list stays with the running game.
     SaveChangesFirst(mbYes | mbNo);

@@ -35,6 +35,9 @@ public:
     void Button6Click();
     // "&Neu": empties the list.
     void Button7Click();
+    // At the program's end: changes still not stored are asked about once more, with Yes and No.
+    // False when the user wants them stored and they were not (a failed or cancelled store).
+    bool StoreChangesAtExit();
 
     QPushButton* Button1;
     QPushButton* Button2;

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "JpegCodec.h"
 #include "RegularFile.h"
+#include "ReplaceableList.h"
 #include "ShownPath.h"
 
 #include <QByteArray>
@@ -104,6 +105,7 @@ void WritePictureList(const QString& path, const PictureList& pictures,
     // the buffer is written and checked here first.
     if (!file.flush() || file.error() != QFileDevice::NoError || !file.commit())
         ThrowCannotWrite(path);
+    NoteWholeList(path);
 }
 
 PicListReader::PicListReader(const QString& path) : name_(path) {
@@ -111,10 +113,13 @@ PicListReader::PicListReader(const QString& path) : name_(path) {
     FileProblem problem = FileProblem::None;
     file_ = OpenRegularFile(path, std::numeric_limits<qint64>::max(), problem);
     device_ = file_.get();
-    if (!file_)
-        throw EFOpenError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.")
-                              .arg(ShownPath(path))
-                              .toStdString());
+    if (!file_) {
+        const QString reason = UnreadableReason(path);
+        const QString text =
+            QStringLiteral("Die Datei %1 kann nicht geöffnet werden").arg(ShownPath(path));
+        throw EFOpenError(
+            (reason.isEmpty() ? text + u'.' : text + ": " + reason + u'.').toStdString());
+    }
 }
 
 PicListReader::PicListReader(QIODevice& device, const QString& name)
@@ -135,13 +140,16 @@ qint32 PicListReader::ReadStoredCount() {
     return count;
 }
 
-int PicListReader::ReadCount(int recordLimit) {
-    const qint32 count = ReadStoredCount();
-    if (count <= 0)
+int PicListReader::LimitedCount(qint32 stored, int recordLimit) {
+    if (stored <= 0)
         return 0;
-    if (recordLimit >= 0 && count > recordLimit)
+    if (recordLimit >= 0 && stored > recordLimit)
         return recordLimit;
-    return count;
+    return stored;
+}
+
+int PicListReader::ReadCount(int recordLimit) {
+    return LimitedCount(ReadStoredCount(), recordLimit);
 }
 
 QByteArray PicListReader::ReadRecordBytes() {

@@ -45,6 +45,8 @@ public:
     int ReadCount(int recordLimit);
     // The count as the file holds it, negative values included; EReadError as ReadCount.
     qint32 ReadStoredCount();
+    // The records ReadCount reads of a stored count.
+    static int LimitedCount(qint32 stored, int recordLimit);
 
     // Reads the next record's JPEG bytes without decoding them (for decoding elsewhere, e.g. on
     // worker threads). EReadError as ReadRecord, also when the record takes the list past one of

@@ -6,8 +6,10 @@
 #include "Errors.h"
 #include "PicListFile.h"
 #include "RegularFile.h"
+#include "ReplaceableList.h"
 #include "ShownPath.h"
 
+#include <QFileInfo>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -29,12 +31,17 @@ struct ListLoad {
 void LoadList(const ListLoad& how, const QString& path, PictureList& target, StartupStatus& status,
               Dialogs& dialogs) {
     status.SetStatus(how.status);
-    // Only a regular file counts: an empty name in the settings leaves the list folder itself, and
-    // a pipe would never deliver.
+    // Only a regular file is read: a pipe would never deliver. A pipe or a device of that name is
+    // there, though, and is not called missing; a folder (an empty name in the settings gives the
+    // list folder itself) holds no list of that name.
     if (!IsRegularFile(path)) {
+        const QString reason = UnreadableReason(path);
         dialogs.Message(MsgKind::Error,
-                        "Die Datei " + ShownPath(path) + " konnte nicht gefunden werden" +
-                            how.notFoundEnd,
+                        QFileInfo::exists(path) && !QFileInfo(path).isDir() && !reason.isEmpty()
+                            ? "Die Datei " + ShownPath(path) +
+                                  " kann nicht gelesen werden: " + reason + '.'
+                            : "Die Datei " + ShownPath(path) + " konnte nicht gefunden werden" +
+                                  how.notFoundEnd,
                         mbOK);
         return;
     }
@@ -47,7 +54,8 @@ void LoadList(const ListLoad& how, const QString& path, PictureList& target, Sta
     {
         CursorGuard cursor;
         try {
-            const int count = reader.ReadCount(how.recordLimit);
+            const qint32 stored = reader.ReadStoredCount();
+            const int count = PicListReader::LimitedCount(stored, how.recordLimit);
             const int base = status.Position();
             // Records are read here in file order and decoded on the pipeline's threads;
             // DecodeRecord is const and reads nothing of the reader but the list's name.
@@ -63,6 +71,9 @@ void LoadList(const ListLoad& how, const QString& path, PictureList& target, Sta
             };
             steps.deliver = [&target](int, QImage picture) { target.Append(std::move(picture)); };
             RunDecodePipeline(count, steps);
+            // Every record came in: a store may replace this file without asking.
+            if (stored == count)
+                NoteWholeList(path);
         } catch (const EStreamError&) {
             damaged = true;
         } catch (...) {

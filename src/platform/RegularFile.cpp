@@ -52,6 +52,37 @@ private:
 
 } // namespace
 
+QString UnreadableReason(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(native.constData(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return QStringLiteral("Sie ist nicht vorhanden");
+        if (errno == EACCES)
+            return QStringLiteral("Ihr Ordner darf nicht gelesen werden");
+        return QStringLiteral("Sie lässt sich nicht finden (Systemfehler %1)").arg(errno);
+    }
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("Sie ist keine gewöhnliche Datei, sondern ein Ordner");
+    if (S_ISFIFO(status.st_mode))
+        return QStringLiteral("Sie ist keine gewöhnliche Datei, sondern eine Pipe");
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return QStringLiteral("Sie ist keine gewöhnliche Datei, sondern ein Gerät");
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("Sie ist keine gewöhnliche Datei");
+    int fd;
+    do
+        fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    if (errno == EACCES || errno == EPERM)
+        return QStringLiteral("Sie darf nicht gelesen werden");
+    return QStringLiteral("Sie lässt sich nicht öffnen (Systemfehler %1)").arg(errno);
+}
+
 bool IsRegularFile(const QString& path) {
     struct stat status {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);

@@ -9,6 +9,11 @@
 
 enum class FileProblem { None, CannotOpen, NotRegular, TooLarge, ReadFailed };
 
+// Why the file at path (symbolic links followed) cannot be opened and read as a regular file, a
+// German sentence for messages ("Sie ist keine gewöhnliche Datei, sondern eine Pipe"); empty when
+// it can be.
+QString UnreadableReason(const QString& path);
+
 // True when path (symbolic links followed) is a regular file. QFileInfo::isFile() is true for
 // pipes and devices too.
 bool IsRegularFile(const QString& path);

@@ -6,6 +6,8 @@
 #include <QProgressBar>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class StartupTest : public ::testing::Test, public AppFixture {};
@@ -113,6 +115,24 @@ TEST_F(StartupTest, EmptyListsLeaveTheBarAndWarnOnlyTooFew) {
                           "Spielkarten ohne Bilder dargestellt!\n"
                           "Empfehlung: Wählen Sie eine Spielkartenanzahl kleiner 0."});
     EXPECT_EQ(program->Main().Game.Cards.size(), 20u);
+}
+
+// A pipe or a device under a list's name is not called missing: the message names it and says
+// what it is.
+TEST_F(StartupTest, AListThatIsThereButIsNoFileIsReportedAsSuch) {
+    ASSERT_TRUE(QFile::link("/dev/zero", ListPath("DeckImg.lst")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ListPath("Buchstaben.lst")).constData(), 0644), 0);
+    TAP& main = Start().Main();
+    EXPECT_EQ(dialogs.Texts(),
+              (QStringList{"Die Datei " + ListPath("DeckImg.lst") +
+                               " kann nicht gelesen werden: Sie ist keine gewöhnliche Datei, "
+                               "sondern ein Gerät.",
+                           "Die Datei " + ListPath("Buchstaben.lst") +
+                               " kann nicht gelesen werden: Sie ist keine gewöhnliche Datei, "
+                               "sondern eine Pipe."}));
+    EXPECT_EQ(dialogs.messages[1].kind, MsgKind::Error);
+    EXPECT_TRUE(main.DeckPictures.IsEmpty());
+    EXPECT_TRUE(main.FacePictures.IsEmpty());
 }
 
 TEST_F(StartupTest, UndecodableFaceRecordIsReportedByTheStartupSequence) {

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
+#include <QtEndian>
 #include <memory>
 
 namespace {
@@ -138,6 +139,66 @@ TEST_F(BackEditorTest, AutoSaveWritesNothingWhenNothingChanged) {
     editor->close();
     EXPECT_EQ(Bytes(deckFile), before);
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// Automatic saving writes over the deck file only while it is a whole list: a damaged list would
+// lose its records after the damage, a text file (or a link to one) all it holds. Otherwise the
+// save dialog asks for the file, and choosing the deck file there asks before overwriting it.
+TEST_F(BackEditorTest, AutoSaveAsksBeforeReplacingADeckFileThatIsNoWholeList) {
+    WritePictureList(Path("acht.lst"), Pictures(8));
+    QByteArray damaged = Bytes(Path("acht.lst"));
+    // Record 5's length made huge; records 5 to 8 are still there.
+    qsizetype at = 4;
+    for (int record = 1; record < 5; ++record)
+        at += 4 + qFromLittleEndian<qint32>(damaged.constData() + at);
+    qToLittleEndian<qint32>(0x7fff0000, damaged.data() + at);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool link;
+    } cases[] = {
+        {"a damaged list", damaged, false},
+        {"a text file", "Einkaufsliste\nMilch\n", false},
+        {"a link to a text file", "Einkaufsliste\nMilch\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(deckFile);
+        const QString target = c.link ? Path("ziel.txt") : deckFile;
+        QFile::remove(target);
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(target, deckFile));
+        }
+        dialogs.messages.clear();
+        dialogs.fileRequests.clear();
+        backs = Pictures(2);
+        editor->show();
+        editor->Changed = true;
+        dialogs.AnswerFile(deckFile);     // the deck file itself, chosen in the dialog
+        dialogs.AnswerMessage(mbNo);      // not overwritten
+        dialogs.AnswerFile(std::nullopt); // then cancelled
+        editor->close();
+        ASSERT_EQ(dialogs.fileRequests.size(), 2u);
+        EXPECT_EQ(dialogs.fileRequests[0].name, "DeckImg.lst");
+        EXPECT_EQ(dialogs.Texts(), QStringList{OverwriteQuestion(deckFile)});
+        EXPECT_EQ(Bytes(target), c.bytes);
+        EXPECT_TRUE(editor->Changed);
+    }
+
+    // A whole list that this run neither read nor wrote is replaced as before.
+    QFile::remove(deckFile);
+    ASSERT_TRUE(QFile::copy(Path("acht.lst"), deckFile));
+    dialogs.messages.clear();
+    dialogs.fileRequests.clear();
+    editor->show();
+    editor->close();
+    EXPECT_TRUE(dialogs.fileRequests.empty());
+    EXPECT_EQ(StoredCount(deckFile), 2);
+    EXPECT_FALSE(editor->Changed);
 }
 
 TEST_F(BackEditorTest, AutoSaveWithAMissingDeckFileOpensTheSaveDialog) {

@@ -264,18 +264,23 @@ TEST_F(FaceListStoreTest, AHeaderWithoutACountReadsAsADamagedList) {
 }
 
 TEST_F(FaceListStoreTest, AListThatCannotBeOpenedLeavesTheListEmptyAndTheBoardRedrawn) {
-    // Neither a missing file nor a pipe (which would never deliver) can be opened as a list.
+    // Neither a missing file nor a pipe (which would never deliver) can be opened as a list; the
+    // pipe is there, though, and is not called missing.
     const QString pipe = Path("rohr.lst");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    for (const QString& path : {Path("weg.lst"), pipe}) {
+    const std::pair<QString, QString> cases[] = {
+        {Path("weg.lst"), "Die Datei " + Path("weg.lst") + " konnte nicht gefunden werden!"},
+        {pipe, "Die Datei " + pipe +
+                   " kann nicht geöffnet werden: Sie ist keine gewöhnliche Datei, sondern eine "
+                   "Pipe."}};
+    for (const auto& [path, message] : cases) {
         SCOPED_TRACE(path.toStdString());
         faces = Pictures(4);
         faceUpRedraws = 0;
         dialogs.messages.clear();
         dialogs.AnswerFile(path);
         editor->Button6Click();
-        EXPECT_EQ(dialogs.Texts(),
-                  QStringList{"Die Datei " + path + " konnte nicht gefunden werden!"});
+        EXPECT_EQ(dialogs.Texts(), QStringList{message});
         EXPECT_EQ(faces.Count(), 0);
         EXPECT_EQ(spielFile, path);
         EXPECT_EQ(editor->LAnz->text(), "0");

@@ -1,6 +1,8 @@
 // "--version" and "--help" answer without starting the game; every other command line starts it.
 #include "CommandLine.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -30,6 +32,21 @@ TEST(CommandLineTest, OtherCommandLinesStartTheGame) {
         {}, {"-version"}, {"--Version"}, {"--help", "--version"}, {"Listen"}, {"--"}};
     for (const auto& line : lines)
         EXPECT_FALSE(Answer(line)) << (line.empty() ? "(none)" : line.front());
+}
+
+// Without a display the game says so in German, and only in German.
+TEST(CommandLineTest, WithoutADisplayTheGameSaysSoInGerman) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    QProcess game;
+    game.setProcessEnvironment(environment);
+    game.start(QStringLiteral(GEMINO_BUILD_DIR "/Gemino"), {});
+    ASSERT_TRUE(game.waitForFinished(30000));
+    EXPECT_EQ(game.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(game.readAllStandardError()),
+              "Gemino: Keine grafische Anzeige gefunden (DISPLAY ist nicht gesetzt).\n");
+    EXPECT_TRUE(game.readAllStandardOutput().isEmpty());
 }
 
 } // namespace
