@@ -1,7 +1,7 @@
 // Storing and loading a 100-picture list through the card-face editor's commands against the bare
 // list writer and reader: the editor's own share (progress row, grid, board redraw).
 #include "Dialogs.h"
-#include "GameLinks.h"
+#include "GameSession.h"
 #include "PicListFile.h"
 #include "PictureList.h"
 #include "Spiel_U.h"
@@ -43,17 +43,13 @@ PictureList Photos(int count) {
 struct Editor {
     QTemporaryDir dir;
     QString path = dir.filePath("Liste.lst");
-    PictureList faces = Photos(100);
-    PictureList backs;
-    QString spielFile = path;
-    QString deckFile;
-    int deckIndex = 0;
     FixedDialogs dialogs{path};
-    Random random;
-    TSpielkarten window{GameLinks{faces, backs, spielFile, deckFile, deckIndex, [] { return 20; },
-                                  [] {}, [this] { faces.Clear(); }, [] {}, [] {}},
-                        dialogs, random, [] { return 1u; }};
+    GameSession session{dir.path() + '/', dir.path() + '/', dialogs, [] { return 1u; }};
+    PictureList& faces = session.FacePictures();
+    TSpielkarten window{session, dialogs};
     Editor() {
+        faces = Photos(100);
+        session.SetSpielFile(path);
         window.show();
         WritePictureList(path, faces);
     }

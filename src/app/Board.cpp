@@ -40,5 +40,5 @@ void TBoard::mouseReleaseEvent(QMouseEvent* event) {
         button = MouseButton::Left;
     else if (event->button() == Qt::RightButton)
         button = MouseButton::Right;
-    owner_.Game.PBMouseUp(button);
+    owner_.PBMouseUp(button);
 }

@@ -2,7 +2,7 @@
 
 #include "Artwork.h"
 #include "GeminoButton.h"
-#include "Main_U.h"
+#include "GameModel.h"
 #include "Panel3D.h"
 
 #include <QLabel>
@@ -47,7 +47,7 @@ std::pair<TPanel3D*, TPanel3D*> PlayerPanels(QWidget* parent, TColor colour, TCo
 
 } // namespace
 
-TFooter::TFooter(TAP& owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+TFooter::TFooter(const GameModel& game, QWidget* parent) : QWidget(parent), game_(game) {
     std::tie(PL1, PL2) = PlayerPanels(this, LeftColour, clBlue, 96);
     std::tie(PR1, PR2) = PlayerPanels(this, RightColour, clRed, 93);
     PR1->hide();
@@ -86,20 +86,19 @@ void TFooter::resizeEvent(QResizeEvent*) {
 
 void TFooter::SetUp() {
     PL1->show();
-    PR1->setVisible(owner_.Game.PlayerCount != 1);
+    PR1->setVisible(game_.PlayerCount() != 1);
     I1->hide();
 }
 
 void TFooter::ShowScores() {
-    const GameModel& game = owner_.Game;
-    const QString total = QString::number(game.CardCount / 2);
+    const QString total = QString::number(game_.CardCount() / 2);
     const std::pair<TPanel3D*, int> players[] = {{PL2, 0}, {PR2, 1}};
     for (const auto& [numbers, player] : players) {
         numbers->Text().Clear();
-        numbers->Text().Add(QString::number(game.Tries[player]));
-        numbers->Text().Add(QString::number(game.Pairs[player]) + " von " + total);
+        numbers->Text().Add(QString::number(game_.Tries(player)));
+        numbers->Text().Add(QString::number(game_.Pairs(player)) + " von " + total);
     }
-    const bool right = game.CurrentPlayer == 1;
+    const bool right = game_.CurrentPlayer() == 1;
     for (TPanel3D* panel : {PL1, PL2})
         panel->SetFontColor(right ? Grey : LeftColour);
     for (TPanel3D* panel : {PR1, PR2})
@@ -125,7 +124,9 @@ void TFooter::ShowWinner(WinnerSide side) {
 }
 
 void TFooter::MenuClick() {
-    QMenu* menu = owner_.PopupMenu1;
+    QMenu* menu = Menu->PopupMenu();
+    if (!menu)
+        return;
     const QPoint top = mapToGlobal(QPoint(Menu->x() + MenuWidth / 2, Menu->y()));
     const QSize size = menu->sizeHint();
     QPoint at(top.x() - size.width() / 2, top.y());

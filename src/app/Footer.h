@@ -7,7 +7,7 @@
 
 class QLabel;
 class QMenu;
-class TAP;
+class GameModel;
 class TGeminoButton;
 class TPanel3D;
 
@@ -15,7 +15,8 @@ class TFooter : public QWidget {
     Q_OBJECT
 
 public:
-    TFooter(TAP& owner, QWidget* parent);
+    // Shows the scores and the turn of game.
+    TFooter(const GameModel& game, QWidget* parent);
 
     // Shows the right player's panels only when the player count is not 1, hides the marker.
     void SetUp();
@@ -35,5 +36,5 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    TAP& owner_;
+    const GameModel& game_;
 };

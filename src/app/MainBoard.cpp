@@ -2,20 +2,15 @@
 #include "Main_U.h"
 
 #include "Board.h"
+#include "GameSession.h"
 
-#include <QAction>
 #include <QPainter>
 
 void TAP::SetGridSize() {
-    const Grid grid = GridFor(Game.CardCount);
-    Layout = BoardLayout::For(grid, PB->size());
-    TickCardCount();
+    Layout = BoardLayout::For(GridFor(session_.Game().CardCount()), PB->size());
 }
 
-void TAP::MakeBackTile() {
-    if (DeckIndex < 0 || DeckIndex >= DeckPictures.Count())
-        DeckIndex = 0;
-    const QImage* picture = DeckPictures.IsEmpty() ? nullptr : &DeckPictures[DeckIndex];
+void TAP::MakeBackTile(const QImage* picture) {
     Tiles.back = ::MakeBackTile(Layout.tileSize, picture);
 }
 
@@ -27,41 +22,28 @@ void TAP::MakeEmptyTile() {
     Tiles.empty = MakePlainTile(Layout.tileSize);
 }
 
-const QImage* TAP::FacePictureFor(int place) const {
-    if (place < 0 || place >= static_cast<int>(Game.DealtFaces.size()))
-        return nullptr;
-    const int face = Game.DealtFaces[static_cast<size_t>(place)];
-    if (face < 0 || face >= FacePictures.Count())
-        return nullptr;
-    return &FacePictures[face];
-}
-
 void TAP::DrawTile(int place, TileState state) {
-    if (canvas_.isNull() || place < 0 || place >= Game.CardCount)
+    if (canvas_.isNull() || place < 0 || place >= session_.Game().CardCount())
         return;
     QPainter painter(&canvas_);
-    DrawPlace(painter, Layout, place, state, Game.RemovePairs, Tiles, FacePictureFor(place));
+    DrawPlace(painter, Layout, place, state, session_.Game().RemovePairs(), Tiles,
+              session_.FacePictureFor(place));
     PB->update(Layout.PlaceRect(place));
 }
 
 void TAP::PBPaint() {
     if (startupShowing_)
         return;
-    Layout = BoardLayout::For(GridFor(Game.CardCount), PB->size());
+    const GameModel& game = session_.Game();
+    Layout = BoardLayout::For(GridFor(game.CardCount()), PB->size());
     if (canvas_.size() != PB->size())
         canvas_ = QImage(PB->size(), QImage::Format_RGB32);
     canvas_.fill(BoardColor);
     {
         QPainter painter(&canvas_);
-        for (int place = 0; place < static_cast<int>(Game.Cards.size()); ++place) {
-            TileState state = TileState::Back;
-            if (Game.Cards[static_cast<size_t>(place)] == -1)
-                state = TileState::Found;
-            else if (place == Game.FirstPick || place == Game.SecondPick)
-                state = TileState::Open;
-            DrawPlace(painter, Layout, place, state, Game.RemovePairs, Tiles,
-                      FacePictureFor(place));
-        }
+        for (int place = 0; place < static_cast<int>(game.Cards().size()); ++place)
+            DrawPlace(painter, Layout, place, game.StateOf(place), game.RemovePairs(), Tiles,
+                      session_.FacePictureFor(place));
     }
     PB->update();
 }
@@ -71,20 +53,21 @@ void TAP::RepaintBoard() {
 }
 
 void TAP::PBMouseMove(int x, int y) {
-    Game.HoverPlace = Layout.PlaceAt(x, y);
+    session_.Game().SetHoverPlace(Layout.PlaceAt(x, y));
+}
+
+void TAP::PBMouseUp(MouseButton button) {
+    session_.Game().PBMouseUp(button);
 }
 
 void TAP::RedrawFaceUp() {
-    for (int place = 0; place < static_cast<int>(Game.Cards.size()); ++place) {
-        if (Game.Cards[static_cast<size_t>(place)] == -1)
+    const GameModel& game = session_.Game();
+    for (int place = 0; place < static_cast<int>(game.Cards().size()); ++place) {
+        if (game.Cards()[static_cast<size_t>(place)] == -1)
             DrawTile(place, TileState::Found);
     }
-    if (Game.FirstPick != -1)
-        DrawTile(Game.FirstPick, TileState::Open);
-    if (Game.SecondPick != -1)
-        DrawTile(Game.SecondPick, TileState::Open);
-}
-
-void TAP::ClearFacePictures() {
-    FacePictures.Clear();
+    if (game.FirstPick() != -1)
+        DrawTile(game.FirstPick(), TileState::Open);
+    if (game.SecondPick() != -1)
+        DrawTile(game.SecondPick(), TileState::Open);
 }

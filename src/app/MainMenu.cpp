@@ -1,6 +1,7 @@
 // The main window's popup menu: every command with its shortcut, tag and radio group.
 #include "Main_U.h"
 
+#include "CardCounts.h"
 #include "Deck_U.h"
 #include "Dialogs.h"
 #include "Help.h"
@@ -11,6 +12,7 @@
 #include <QActionGroup>
 #include <QFileInfo>
 #include <QMenu>
+#include <vector>
 
 namespace {
 
@@ -44,12 +46,19 @@ void TAP::BuildMenu() {
 
     QMenu* counts = menu->addMenu(QStringLiteral("S&teineanzahl"));
     auto* countGroup = new QActionGroup(this);
-    N201 = AddRadioItem(this, counts, countGroup, "20", QKeySequence(Qt::CTRL | Qt::Key_F2), 20);
-    N401 = AddRadioItem(this, counts, countGroup, "40", QKeySequence(Qt::CTRL | Qt::Key_F4), 40);
-    N601 = AddRadioItem(this, counts, countGroup, "60", QKeySequence(Qt::CTRL | Qt::Key_F6), 60);
-    N801 = AddRadioItem(this, counts, countGroup, "80", QKeySequence(Qt::CTRL | Qt::Key_F8), 80);
-    N1001 =
-        AddRadioItem(this, counts, countGroup, "100", QKeySequence(Qt::CTRL | Qt::Key_F10), 100);
+    // Strg+F2, Strg+F4, ... for the counts from the smallest up.
+    std::vector<QAction*> countItems;
+    for (size_t i = 0; i < CardCountGrids.size(); ++i) {
+        const int count = CardCountGrids[i].cards;
+        const auto key = static_cast<Qt::Key>(Qt::Key_F2 + 2 * static_cast<int>(i));
+        countItems.push_back(AddRadioItem(this, counts, countGroup, QString::number(count),
+                                          QKeySequence(Qt::CTRL | key), count));
+    }
+    N201 = countItems[0];
+    N401 = countItems[1];
+    N601 = countItems[2];
+    N801 = countItems[3];
+    N1001 = countItems[4];
     for (QAction* item : countGroup->actions())
         connect(item, &QAction::triggered, this, [this, item] { NClick(item); });
 
@@ -72,7 +81,7 @@ void TAP::BuildMenu() {
             &QAction::triggered, this, [this] { Spielkartenmischen1Click(); });
     Automischen1 = AddItem(this, pictures, QStringLiteral("&Automischen der Karten"));
     Automischen1->setCheckable(true);
-    Automischen1->setChecked(true);
+    connect(Automischen1, &QAction::triggered, this, [this] { Automischen1Click(); });
 
     Wegnehmen1 =
         AddItem(this, menu, QStringLiteral("Wegnehmen"), QKeySequence(Qt::CTRL | Qt::Key_W));

@@ -4,16 +4,16 @@
 #include "Board.h"
 #include "Deck_U.h"
 #include "Dialogs.h"
-#include "Errors.h"
 #include "Footer.h"
+#include "GameSession.h"
 #include "GeminoButton.h"
 #include "Help.h"
 #include "Info_Form.h"
 #include "Panel3D.h"
-#include "Settings.h"
 #include "Spiel_U.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -31,13 +31,9 @@ constexpr int PanelBorder = 2;
 
 } // namespace
 
-TAP::TAP(const QString& appDir, Dialogs& dialogs, Clock clock, QWidget* parent)
-    : TAP(PortablePaths(appDir), dialogs, std::move(clock), parent) {}
-
-TAP::TAP(const ProgramPaths& paths, Dialogs& dialogs, Clock clock, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), AppDir(paths.appDir), Paths(paths),
-      DeckFile(paths.listDir + DefaultDeckFile), SpielFile(paths.listDir + DefaultSpielFile),
-      Game(*this, Rng, std::move(clock)), dialogs_(dialogs) {
+TAP::TAP(GameSession& session, const ProgramPaths& paths, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), Paths(paths), session_(session),
+      dialogs_(dialogs) {
     setWindowTitle(QStringLiteral("Gemino"));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -50,7 +46,7 @@ TAP::TAP(const ProgramPaths& paths, Dialogs& dialogs, Clock clock, QWidget* pare
     PB = new TBoard(*this, this);
     PB->setGeometry(PanelBorder, PanelBorder, screen.width() - 2 * PanelBorder,
                     screen.height() - FooterHeight - 2 * PanelBorder);
-    Footer = new TFooter(*this, this);
+    Footer = new TFooter(session_.Game(), this);
     Footer->setGeometry(0, screen.height() - FooterHeight, screen.width(), FooterHeight);
 
     BuildMenu();
@@ -66,21 +62,15 @@ TAP::TAP(const ProgramPaths& paths, Dialogs& dialogs, Clock clock, QWidget* pare
         w->installEventFilter(this);
     // The window sees every key before its controls.
     Footer->Menu->installEventFilter(this);
+
+    session_.SetView(this);
+    session_.AddObserver(*this);
+    SettingsChanged();
 }
 
-TAP::~TAP() = default;
-
-GameLinks TAP::EditorLinks() {
-    return {FacePictures,
-            DeckPictures,
-            SpielFile,
-            DeckFile,
-            DeckIndex,
-            [this] { return Game.CardCount; },
-            [this] { RedrawFaceUp(); },
-            [this] { ClearFacePictures(); },
-            [this] { MakeBackTile(); },
-            [this] { RepaintBoard(); }};
+TAP::~TAP() {
+    session_.RemoveObserver(*this);
+    session_.SetView(nullptr);
 }
 
 void TAP::SetWindows(TInfo* info, TDeckkarten* deck, TSpielkarten* spiel) {
@@ -95,16 +85,14 @@ void TAP::SetStartupShowing(bool showing) {
         PBPaint();
 }
 
-void TAP::TickCardCount() {
-    const std::pair<int, QAction*> items[] = {
-        {20, N201}, {40, N401}, {60, N601}, {80, N801}, {100, N1001}};
-    for (const auto& [count, item] : items)
-        item->setChecked(count == Game.CardCount);
-}
-
-void TAP::TickPlayerCount() {
-    N1S->setChecked(Game.PlayerCount == 1);
-    N2S->setChecked(Game.PlayerCount != 1);
+void TAP::SettingsChanged() {
+    const GameModel& game = session_.Game();
+    for (QAction* item : N201->actionGroup()->actions())
+        item->setChecked(item->data().toInt() == game.CardCount());
+    N1S->setChecked(game.PlayerCount() == 1);
+    N2S->setChecked(game.PlayerCount() != 1);
+    Wegnehmen1->setChecked(game.RemovePairs());
+    Automischen1->setChecked(session_.AutoShuffle());
 }
 
 void TAP::ShowScores() {
@@ -113,77 +101,42 @@ void TAP::ShowScores() {
 
 void TAP::SetUpFooter() {
     Footer->SetUp();
-    TickPlayerCount();
-    Wegnehmen1->setChecked(Game.RemovePairs);
 }
 
 void TAP::ShowWinner(WinnerSide side) {
     Footer->ShowWinner(side);
 }
 
-void TAP::SetRemovePairsTick(bool on) {
-    Wegnehmen1->setChecked(on);
-}
-
-void TAP::ChangeGrid() {
-    SetGridSize();
-    MakeBackTile();
-    MakeFaceTile();
-    MakeEmptyTile();
-}
-
-bool TAP::AskYesNo(const std::string& question) {
-    return dialogs_.Message(MsgKind::Confirmation, QString::fromStdString(question),
-                            mbYes | mbNo) == mbYes;
-}
-
-void TAP::ShowError(const std::string& text) {
-    dialogs_.Message(MsgKind::Error, QString::fromStdString(text), mbOK);
-}
-
-bool TAP::AutoShuffle() const {
-    return Automischen1->isChecked();
-}
-
-void TAP::ShuffleFacePictures() {
-    if (Spielkarten)
-        Spielkarten->Button2Click();
+void TAP::NeuesSpiel1Click() {
+    session_.Game().NeuesSpiel1Click();
 }
 
 void TAP::NClick(QAction* item) {
-    Game.NClick(item->data().toInt());
+    session_.Game().NClick(item->data().toInt());
     // Radio items are ticked by the program alone: a refused count keeps the old tick.
-    TickCardCount();
+    SettingsChanged();
 }
 
 void TAP::N1SClick(QAction* item) {
-    Game.N1SClick(item->data().toInt());
-    TickPlayerCount();
+    session_.Game().N1SClick(item->data().toInt());
+    SettingsChanged();
 }
 
 void TAP::Spielkartenmischen1Click() {
-    ShuffleFacePictures();
+    session_.ShuffleFaces();
+}
+
+void TAP::Automischen1Click() {
+    // The item has ticked or unticked itself; the session keeps the value.
+    session_.SetAutoShuffle(Automischen1->isChecked());
+}
+
+void TAP::Wegnehmen1Click() {
+    session_.Game().Wegnehmen1Click();
 }
 
 void TAP::SaveSettings() {
-    SettingsValues values;
-    values.listDir = Paths.listDir;
-    values.deckFile = DeckFile;
-    values.spielFile = SpielFile;
-    values.deckIndex = DeckIndex;
-    values.cardCount = Game.CardCount;
-    values.playerCount = Game.PlayerCount;
-    values.removePairs = Game.RemovePairs;
-    values.autoShuffle = Automischen1->isChecked();
-    values.deckAutoSave = Deckkarten ? Deckkarten->CB_Auto->isChecked() : true;
-    try {
-        ::SaveSettings(Paths.settingsDir, values);
-    } catch (const EStreamError&) {
-        dialogs_.Message(MsgKind::Error,
-                         "Die Einstellungen konnten nicht in " + Paths.settingsDir +
-                             SettingsFileName + " gespeichert werden!",
-                         mbOK);
-    }
+    session_.SaveSettings();
 }
 
 void TAP::PL1Click() {

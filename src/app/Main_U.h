@@ -1,19 +1,19 @@
-// The main window: the board above the score footer, the popup menu, and the game's view.
+// The main window: the board above the score footer and the popup menu, a view of the session.
 #pragma once
 
 #include "BoardLayout.h"
 #include "BoardTiles.h"
-#include "GameLinks.h"
+#include "BoardView.h"
 #include "GameModel.h"
-#include "PictureList.h"
 #include "ProgramPaths.h"
-#include "Random.h"
+#include "SessionObserver.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <vector>
 
 class Dialogs;
+class GameSession;
 class QAction;
 class QMenu;
 class TBoard;
@@ -23,19 +23,16 @@ class TSpielkarten;
 class TInfo;
 class THelp;
 
-class TAP : public QWidget, public GameView {
+class TAP : public QWidget, public BoardView, private SessionObserver {
     Q_OBJECT
 
 public:
-    // appDir ends in a slash and holds the settings and the lists; the clock seeds the random
-    // generator.
-    TAP(const QString& appDir, Dialogs& dialogs, Clock clock, QWidget* parent = nullptr);
-    // The settings, the lists and the help file where paths puts them.
-    TAP(const ProgramPaths& paths, Dialogs& dialogs, Clock clock, QWidget* parent = nullptr);
+    // Shows session, whose board this window draws; the help file is where paths puts it.
+    TAP(GameSession& session, const ProgramPaths& paths, Dialogs& dialogs,
+        QWidget* parent = nullptr);
     ~TAP() override;
 
-    // The lists, paths and board operations the picture editors work on.
-    GameLinks EditorLinks();
+    GameSession& Session() { return session_; }
 
     // The windows created after the main window that it calls into.
     void SetWindows(TInfo* info, TDeckkarten* deck, TSpielkarten* spiel);
@@ -45,40 +42,35 @@ public:
     bool StartupShowing() const { return startupShowing_; }
 
     // Board layout and drawing.
-    void SetGridSize();
-    void MakeBackTile();
-    void MakeFaceTile();
-    void MakeEmptyTile();
+    void SetGridSize() override;
+    void MakeBackTile(const QImage* picture) override;
+    void MakeFaceTile() override;
+    void MakeEmptyTile() override;
+    void DrawTile(int place, TileState state) override;
+    void RepaintBoard() override;
+    void RedrawFaceUp() override;
     void PBPaint();
     void PBMouseMove(int x, int y);
-    void RedrawFaceUp();
-    void ClearFacePictures();
+    void PBMouseUp(MouseButton button);
 
+    // The footer.
+    void ShowScores() override;
+    void SetUpFooter() override;
+    void ShowWinner(WinnerSide side) override;
+
+    // Writes the settings; a file that cannot be written is reported.
     void SaveSettings();
     // Asks about the editors' changes that are not stored yet and stores them when the user
     // wants; false when a wanted store failed, so the program must not end.
     bool StoreEditorChanges();
 
-    // GameView
-    void DrawTile(int place, TileState state) override;
-    void RepaintBoard() override;
-    void ShowScores() override;
-    void SetUpFooter() override;
-    void ShowWinner(WinnerSide side) override;
-    void SetRemovePairsTick(bool on) override;
-    void ChangeGrid() override;
-    bool AskYesNo(const std::string& question) override;
-    void ShowError(const std::string& text) override;
-    int FacePictureCount() const override { return FacePictures.Count(); }
-    bool AutoShuffle() const override;
-    void ShuffleFacePictures() override;
-
     // Menu handlers.
-    void NeuesSpiel1Click() { Game.NeuesSpiel1Click(); }
+    void NeuesSpiel1Click();
     void NClick(QAction* item);
     void N1SClick(QAction* item);
     void Spielkartenmischen1Click();
-    void Wegnehmen1Click() { Game.Wegnehmen1Click(); }
+    void Automischen1Click();
+    void Wegnehmen1Click();
     void Beenden1Click() { close(); }
     void Deckblattauswhlen1Click();
     void Spielkartenhinzufgen1Click();
@@ -91,19 +83,11 @@ public:
     void PL1Click();
     void FormKeyPress();
 
-    QString AppDir;
     // Where the settings file, the "Listen" folder and the help file are.
     ProgramPaths Paths;
-    QString DeckFile;
-    QString SpielFile;
-    PictureList DeckPictures;
-    PictureList FacePictures;
-    int DeckIndex = 0;
     BoardTiles Tiles;
     // Columns, Rows, TileSize, BoardLeft and BoardTop of the last paint.
     BoardLayout Layout;
-    Random Rng;
-    GameModel Game;
 
     TBoard* PB;
     TFooter* Footer;
@@ -135,13 +119,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The ticks of the menu show the session's values.
+    void SettingsChanged() override;
     void BuildMenu();
-    void TickCardCount();
-    void TickPlayerCount();
-    const QImage* FacePictureFor(int place) const;
     // Hides the about box and the help window with the main window, as minimising the
     // application does; returns those that were open.
     std::vector<QPointer<QWidget>> HideOwnedWindows();
+
+    GameSession& session_;
     Dialogs& dialogs_;
     QImage canvas_;
     bool startupShowing_ = false;

@@ -4,6 +4,7 @@
 #include "Artwork.h"
 #include "Deck_U.h"
 #include "Fonts.h"
+#include "GameSession.h"
 #include "GeminoApplication.h"
 #include "Info_Form.h"
 #include "ListPicture.h"
@@ -35,16 +36,16 @@ void GeminoProgram::Start() {
     splash_ = std::make_unique<TSplash>();
     ShowPainted(*splash_);
 
-    main_ = std::make_unique<TAP>(paths_, dialogs_, clock_);
+    session_ = std::make_unique<GameSession>(paths_.settingsDir, paths_.listDir, dialogs_, clock_);
+    main_ = std::make_unique<TAP>(*session_, paths_, dialogs_);
     info_ = std::make_unique<TInfo>();
-    deck_ = std::make_unique<TDeckkarten>(main_->EditorLinks(), dialogs_, main_.get());
-    spiel_ = std::make_unique<TSpielkarten>(main_->EditorLinks(), dialogs_, main_->Rng, clock_,
-                                            main_.get());
+    deck_ = std::make_unique<TDeckkarten>(*session_, dialogs_, main_.get());
+    spiel_ = std::make_unique<TSpielkarten>(*session_, dialogs_, main_.get());
     main_->SetWindows(info_.get(), deck_.get(), spiel_.get());
 
     main_->SetStartupShowing(true);
     ShowPaintedBelow(*main_, *splash_);
-    RunStartup(*splash_, *main_, *deck_, dialogs_);
+    RunStartup(*splash_, *session_, dialogs_);
 
     splash_->hide();
     main_->SetStartupShowing(false);

@@ -10,6 +10,7 @@
 #include <memory>
 
 class Dialogs;
+class GameSession;
 class GeminoApplication;
 class TAP;
 class TDeckkarten;
@@ -30,6 +31,7 @@ public:
     void Start();
 
     const ProgramPaths& Paths() const { return paths_; }
+    GameSession& Session() { return *session_; }
     TSplash& Splash() { return *splash_; }
     TAP& Main() { return *main_; }
     TInfo& Info() { return *info_; }
@@ -41,6 +43,8 @@ private:
     Dialogs& dialogs_;
     Clock clock_;
     std::unique_ptr<TSplash> splash_;
+    // Made before the windows that show it and destroyed after them.
+    std::unique_ptr<GameSession> session_;
     std::unique_ptr<TAP> main_;
     std::unique_ptr<TInfo> info_;
     std::unique_ptr<TDeckkarten> deck_;

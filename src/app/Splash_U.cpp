@@ -2,16 +2,12 @@
 #include "Splash_U.h"
 
 #include "Colors.h"
-#include "Deck_U.h"
 #include "Dialogs.h"
-#include "Errors.h"
-#include "Main_U.h"
+#include "GameSession.h"
 #include "Panel3D.h"
 #include "PreparedPictures.h"
-#include "Settings.h"
 #include "ShowPainted.h"
 
-#include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -121,79 +117,13 @@ private:
     QWidget& splash_;
 };
 
-// A list that is there but cannot be opened (no right to read it, say) is no case for
-// installing anew: the message names the file and why.
-void ReportUnopenedList(Dialogs& dialogs, const QString& what, const EFOpenError& error) {
-    dialogs.Message(MsgKind::Information,
-                    "Beim lesen der " + what + " sind Fehler aufgetreten:\n" +
-                        QString::fromUtf8(error.what()),
-                    mbOK);
-}
-
-void ReadSettingsAndLists(TSplash& splash, TAP& main, TDeckkarten& deck, Dialogs& dialogs) {
-    splash.SetStatus(QStringLiteral("Lese Einstellungen ..."));
-    const SettingsReader settings(main.Paths.settingsDir, main.Paths.listDir);
-    try {
-        splash.SetMaximum(100);
-        for (int position = 1; position <= 4; ++position)
-            splash.SetPosition(position);
-        main.DeckIndex = settings.DeckIndex();
-        splash.SetPosition(5);
-        main.Game.CardCount = settings.CardCount();
-        splash.SetPosition(6);
-        main.SetGridSize();
-        splash.SetPosition(7);
-        main.Game.RemovePairs = settings.RemovePairs();
-        splash.SetPosition(8);
-        main.Game.PlayerCount = settings.PlayerCount();
-        splash.SetPosition(9);
-        deck.CB_Auto->setChecked(settings.DeckAutoSave());
-        splash.SetPosition(10);
-        main.Automischen1->setChecked(settings.AutoShuffle());
-        splash.SetPosition(11);
-        main.DeckFile = settings.DeckFile();
-        splash.SetPosition(12);
-        main.SpielFile = settings.SpielFile();
-        try {
-            LoadDeckList(main.DeckFile, main.DeckPictures, splash, dialogs);
-        } catch (const EFOpenError& error) {
-            ReportUnopenedList(dialogs, QStringLiteral("Deckblattbilder"), error);
-        } catch (const std::exception&) {
-            dialogs.Message(
-                MsgKind::Information,
-                QStringLiteral("Beim lesen der Deckblattbilder sind Fehler aufgetreten,\n"
-                               "eventuell müssen Sie das Programm neu instalieren!"),
-                mbOK);
-        }
-        try {
-            LoadFaceList(main.SpielFile, main.FacePictures, main.Game.CardCount, splash, dialogs);
-        } catch (const EFOpenError& error) {
-            ReportUnopenedList(dialogs, QStringLiteral("Spielbilder"), error);
-        } catch (const std::exception&) {
-            dialogs.Message(
-                MsgKind::Information,
-                QStringLiteral("Beim lesen der Spielbilder sind Fehler aufgetreten,\n"
-                               "eventuell müssen Sie das Programm neu instalieren oder\n"
-                               "neue Bilder hinzufügen!"),
-                mbOK);
-        }
-    } catch (...) {
-        // A failure outside the loaders ends the reading silently; the game starts with what
-        // was read.
-    }
-    main.MakeBackTile();
-    main.MakeFaceTile();
-    main.MakeEmptyTile();
-    main.Game.NewGame();
-}
-
 } // namespace
 
-void RunStartup(TSplash& splash, TAP& main, TDeckkarten& deck, Dialogs& dialogs) {
+void RunStartup(TSplash& splash, GameSession& session, Dialogs& dialogs) {
     // The main window was just shown below the start-up window, but a window manager may have
     // put it on top all the same; without one that honours the stay-on-top hint, the start-up
     // window is brought back on top by hand.
     splash.raise();
     SplashOnTop onTop(dialogs, splash);
-    ReadSettingsAndLists(splash, main, deck, onTop);
+    session.RunStartup(splash, onTop);
 }

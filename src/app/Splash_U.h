@@ -7,10 +7,9 @@
 #include <QWidget>
 
 class Dialogs;
+class GameSession;
 class QLabel;
 class QProgressBar;
-class TAP;
-class TDeckkarten;
 class TPanel3D;
 
 class TSplash : public QWidget, public StartupStatus {
@@ -22,7 +21,7 @@ public:
     void SetStatus(const QString& text) override;
     int Position() const override { return position_; }
     void SetPosition(int position) override;
-    void SetMaximum(int maximum);
+    void SetMaximum(int maximum) override;
 
     TPanel3D* Panel3d21;
     TPanel3D* Panel3d22;
@@ -35,6 +34,6 @@ private:
     QElapsedTimer barPainted_;
 };
 
-// Reads the settings and both lists, builds the tiles and deals the first game; keeps the
-// start-up window on top of the main window meanwhile.
-void RunStartup(TSplash& splash, TAP& main, TDeckkarten& deck, Dialogs& dialogs);
+// The session reads the settings and both lists, builds the tiles and deals the first game,
+// showing its progress in the start-up window, which stays on top of the main window meanwhile.
+void RunStartup(TSplash& splash, GameSession& session, Dialogs& dialogs);

@@ -3,6 +3,7 @@
 #include "BevelPanel.h"
 #include "Dialogs.h"
 #include "FileNames.h"
+#include "GameSession.h"
 #include "ListDialogs.h"
 #include "PictureList.h"
 #include "ReplaceableList.h"
@@ -11,10 +12,10 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-TDeckkarten::TDeckkarten(const GameLinks& game, Dialogs& dialogs, QWidget* parent)
-    : TEditorWindow(QStringLiteral("neues Deckblatt auswählen"), game.deckPictures,
+TDeckkarten::TDeckkarten(GameSession& session, Dialogs& dialogs, QWidget* parent)
+    : TEditorWindow(QStringLiteral("neues Deckblatt auswählen"), session.DeckPictures(),
                     StretchMode::HalfTone, dialogs, parent),
-      game_(game) {
+      session_(session) {
     Button3 =
         AddButton(QStringLiteral("Löschen"), 5, 75, QStringLiteral("Ausgewählte Bilder löschen"));
     Button4 =
@@ -22,7 +23,8 @@ TDeckkarten::TDeckkarten(const GameLinks& game, Dialogs& dialogs, QWidget* paren
     Button2 = AddButton(QStringLiteral("&Auswählen"), 165, 75);
     CB_Auto = new QCheckBox(QStringLiteral("A&utospeichern"), Pan1);
     CB_Auto->setGeometry(260, 10, 97, 17);
-    CB_Auto->setChecked(true);
+    CB_Auto->setChecked(session_.DeckAutoSave());
+    connect(CB_Auto, &QCheckBox::toggled, this, [this](bool on) { session_.SetDeckAutoSave(on); });
     Button1 = AddButton(QStringLiteral("&Beenden"), 572, 75);
 
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
@@ -31,23 +33,32 @@ TDeckkarten::TDeckkarten(const GameLinks& game, Dialogs& dialogs, QWidget* paren
     connect(Button4, &QPushButton::clicked, this, &TDeckkarten::Button4Click);
     // Added after the drop has finished, so the dragging program is not kept waiting.
     connect(Grid, &PictureGrid::FilesDropped, this, &TDeckkarten::AddFiles, Qt::QueuedConnection);
+    session_.AddObserver(*this);
+}
+
+TDeckkarten::~TDeckkarten() {
+    session_.RemoveObserver(*this);
+}
+
+void TDeckkarten::SettingsChanged() {
+    CB_Auto->setChecked(session_.DeckAutoSave());
 }
 
 void TDeckkarten::Button2Click() {
     if (Grid->Selection.empty())
         return;
-    game_.deckIndex = Grid->Selection.back();
-    game_.makeBackTile();
-    game_.repaintBoard();
+    session_.SetDeckIndex(Grid->Selection.back());
+    session_.MakeBackTile();
+    session_.RepaintBoard();
 }
 
 void TDeckkarten::Button3Click() {
-    DeleteSelected(game_.deckPictures);
+    DeleteSelected(session_.DeckPictures());
     Grid->Repaint();
-    if (game_.deckIndex > game_.deckPictures.Count() - 1) {
-        game_.deckIndex = 0;
-        game_.makeBackTile();
-        game_.repaintBoard();
+    if (session_.DeckIndex() > session_.DeckPictures().Count() - 1) {
+        session_.SetDeckIndex(0);
+        session_.MakeBackTile();
+        session_.RepaintBoard();
     }
     Changed = true;
 }
@@ -64,7 +75,7 @@ void TDeckkarten::AddFiles(const QStringList& paths) {
         return;
     ShowProgress(static_cast<int>(files.size()));
     const std::optional<QString> failure = AppendPictures(files, static_cast<int>(files.size()),
-                                                          PictureRules::Backs, game_.deckPictures);
+                                                          PictureRules::Backs, session_.DeckPictures());
     ShowCommands();
     Changed = true;
     Grid->UpdateGridHeight();
@@ -74,7 +85,7 @@ void TDeckkarten::AddFiles(const QStringList& paths) {
 }
 
 std::optional<QString> TDeckkarten::ChooseDeckFile() {
-    const QString& deckFile = game_.deckFile;
+    const QString& deckFile = session_.DeckFile();
     // Written over without a question only when it is a whole list: a damaged list would lose the
     // pictures after its damage, any other file everything; then the dialog lets the user choose.
     if (CB_Auto->isChecked() && MayReplaceUnasked(deckFile))
@@ -106,11 +117,11 @@ void TDeckkarten::SaveDeckList() {
     const std::optional<QString> path = ChooseDeckFile();
     if (!path)
         return;
-    const WriteOutcome outcome = WriteList(*path, game_.deckPictures);
+    const WriteOutcome outcome = WriteList(*path, session_.DeckPictures());
     // Only a stored list moves the list's path and counts as saved: after a failure the old file
     // is still the list, and the changes are still asked about.
     if (!outcome.failure) {
-        game_.deckFile = *path;
+        session_.SetDeckFile(*path);
         Changed = false;
     } else {
         ReportFailure(*outcome.failure);

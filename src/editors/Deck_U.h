@@ -2,15 +2,18 @@
 #pragma once
 
 #include "EditorWindow.h"
-#include "GameLinks.h"
+#include "SessionObserver.h"
 
+class GameSession;
 class QCheckBox;
 
-class TDeckkarten : public TEditorWindow {
+class TDeckkarten : public TEditorWindow, private SessionObserver {
     Q_OBJECT
 
 public:
-    TDeckkarten(const GameLinks& game, Dialogs& dialogs, QWidget* parent = nullptr);
+    // Edits the card-back pictures of session and chooses its back.
+    TDeckkarten(GameSession& session, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~TDeckkarten() override;
 
     // "&Auswählen": the most recently selected picture becomes the card back.
     void Button2Click();
@@ -32,7 +35,8 @@ public:
     QPushButton* Button2;
     QPushButton* Button3;
     QPushButton* Button4;
-    // "A&utospeichern": store the card-back list without asking when the editor closes.
+    // "A&utospeichern": store the card-back list without asking when the editor closes; it shows
+    // and changes the session's value.
     QCheckBox* CB_Auto;
 
 protected:
@@ -44,5 +48,8 @@ private:
     // The path to write to, or nothing when the user cancelled the save dialog.
     std::optional<QString> ChooseDeckFile();
 
-    GameLinks game_;
+    // CB_Auto shows the session's value.
+    void SettingsChanged() override;
+
+    GameSession& session_;
 };

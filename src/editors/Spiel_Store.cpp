@@ -5,6 +5,7 @@
 #include "DecodePipeline.h"
 #include "Errors.h"
 #include "FileNames.h"
+#include "GameSession.h"
 #include "ListDialogs.h"
 #include "PicListFile.h"
 #include "PictureList.h"
@@ -20,7 +21,7 @@ bool TSpielkarten::Button5Click() {
     QString target;
     for (;;) {
         const std::optional<QString> path =
-            dialogs_.SaveFile(ListFileRequest(game_.spielFile, lastSaveName_));
+            dialogs_.SaveFile(ListFileRequest(session_.SpielFile(), lastSaveName_));
         if (!path)
             return true;
         target = FileMeant(*path);
@@ -36,13 +37,13 @@ bool TSpielkarten::Button5Click() {
 }
 
 bool TSpielkarten::SaveFaceList(const QString& path) {
-    const WriteOutcome outcome = WriteList(path, game_.facePictures);
+    const WriteOutcome outcome = WriteList(path, session_.FacePictures());
     if (outcome.created)
-        game_.redrawFaceUp();
+        session_.RedrawFaceUp();
     // Only a stored list moves the list's path and counts as saved: after a failure the old file
     // is still the list, and the changes still need storing.
     if (!outcome.failure) {
-        game_.spielFile = path;
+        session_.SetSpielFile(path);
         Changed = false;
     } else {
         ReportFailure(*outcome.failure);
@@ -54,34 +55,34 @@ void TSpielkarten::Button6Click() {
     if (!SaveChangesFirst(mbYes | mbNo | mbCancel))
         return;
     Changed = false;
-    const std::optional<QString> chosen = dialogs_.OpenFile(ListFileRequest(game_.spielFile));
+    const std::optional<QString> chosen = dialogs_.OpenFile(ListFileRequest(session_.SpielFile()));
     if (!chosen)
         return;
     const QString path = FileMeant(*chosen);
 
-    PictureList& faces = game_.facePictures;
-    game_.clearFacePictures();
+    PictureList& faces = session_.FacePictures();
+    session_.ClearFacePictures();
     // The selection named pictures of the list just replaced.
     Grid->ResetSelection();
     Grid->UpdateGridHeight();
     Grid->Repaint();
-    game_.spielFile = path;
+    session_.SetSpielFile(path);
 
     std::optional<PicListReader> reader;
     try {
-        reader.emplace(game_.spielFile);
+        reader.emplace(session_.SpielFile());
     } catch (const EFOpenError& error) {
         // A file that is there but cannot be read (a pipe, no right to read it) is not called
         // missing: its own message says why.
         dialogs_.Message(MsgKind::Error,
-                         QFileInfo::exists(game_.spielFile)
+                         QFileInfo::exists(session_.SpielFile())
                              ? QString::fromUtf8(error.what())
-                             : "Die Datei " + ShownPath(game_.spielFile) +
+                             : "Die Datei " + ShownPath(session_.SpielFile()) +
                                    " konnte nicht gefunden werden!",
                          mbOK);
         ShowCount();
         // The open cards showed pictures of the list just emptied.
-        game_.redrawFaceUp();
+        session_.RedrawFaceUp();
         return;
     }
 
@@ -124,11 +125,11 @@ void TSpielkarten::Button6Click() {
     ShowCommands();
     // The count of the list as it now is, also when its header was damaged.
     ShowCount();
-    game_.redrawFaceUp();
-    if (faces.Count() < game_.cardCount() / 2)
+    session_.RedrawFaceUp();
+    if (faces.Count() < session_.Game().CardCount() / 2)
         WarnTooFewPictures(dialogs_, faces.Count());
     if (damaged)
-        ReportDamagedList(dialogs_, game_.spielFile);
+        ReportDamagedList(dialogs_, session_.SpielFile());
     if (failure)
         ReportFailure(*failure);
 }

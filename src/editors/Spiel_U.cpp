@@ -3,7 +3,7 @@
 #include "BevelPanel.h"
 #include "CursorGuard.h"
 #include "Dialogs.h"
-#include "FaceShuffle.h"
+#include "GameSession.h"
 #include "PictureList.h"
 
 #include <QLabel>
@@ -16,11 +16,10 @@ const QString SaveQuestion =
 
 } // namespace
 
-TSpielkarten::TSpielkarten(const GameLinks& game, Dialogs& dialogs, Random& random, Clock clock,
-                           QWidget* parent)
-    : TEditorWindow(QStringLiteral("Spielkarten bearbeiten"), game.facePictures,
+TSpielkarten::TSpielkarten(GameSession& session, Dialogs& dialogs, QWidget* parent)
+    : TEditorWindow(QStringLiteral("Spielkarten bearbeiten"), session.FacePictures(),
                     StretchMode::ColorOnColor, dialogs, parent),
-      game_(game), random_(random), clock_(std::move(clock)) {
+      session_(session) {
     Button4 =
         AddButton(QStringLiteral("Löschen"), 5, 65, QStringLiteral("Ausgewählte Bilder löschen"));
     Button3 =
@@ -49,10 +48,15 @@ TSpielkarten::TSpielkarten(const GameLinks& game, Dialogs& dialogs, Random& rand
     connect(Button7, &QPushButton::clicked, this, &TSpielkarten::Button7Click);
     // Added after the drop has finished, so the dragging program is not kept waiting.
     connect(Grid, &PictureGrid::FilesDropped, this, &TSpielkarten::AddFiles, Qt::QueuedConnection);
+    session_.AddObserver(*this);
+}
+
+TSpielkarten::~TSpielkarten() {
+    session_.RemoveObserver(*this);
 }
 
 void TSpielkarten::ShowCount() {
-    LAnz->setText(QString::number(game_.facePictures.Count()));
+    LAnz->setText(QString::number(session_.FacePictures().Count()));
 }
 
 void TSpielkarten::FormShow() {
@@ -61,9 +65,11 @@ void TSpielkarten::FormShow() {
 }
 
 void TSpielkarten::Button2Click() {
-    ShufflePictures(game_.facePictures, random_, clock_());
+    session_.ShuffleFaces();
+}
+
+void TSpielkarten::FacesReordered() {
     Grid->Repaint();
-    game_.redrawFaceUp();
 }
 
 void TSpielkarten::Button3Click() {
@@ -76,7 +82,7 @@ void TSpielkarten::AddFiles(const QStringList& paths) {
     const QStringList files = PictureFilesOf(paths);
     if (files.isEmpty())
         return;
-    PictureList& faces = game_.facePictures;
+    PictureList& faces = session_.FacePictures();
     std::optional<QString> failure;
     {
         CursorGuard hourglass;
@@ -91,7 +97,7 @@ void TSpielkarten::AddFiles(const QStringList& paths) {
         failure = AppendPictures(files, count, PictureRules::Faces, faces);
         ShowCommands();
     }
-    game_.redrawFaceUp();
+    session_.RedrawFaceUp();
     Grid->Repaint();
     Changed = true;
     ShowCount();
@@ -100,8 +106,8 @@ void TSpielkarten::AddFiles(const QStringList& paths) {
 }
 
 void TSpielkarten::Button4Click() {
-    DeleteSelected(game_.facePictures);
-    game_.redrawFaceUp();
+    DeleteSelected(session_.FacePictures());
+    session_.RedrawFaceUp();
     Changed = true;
     ShowCount();
 }
@@ -123,7 +129,7 @@ bool TSpielkarten::SaveChangesFirst(MsgButtons buttons) {
 void TSpielkarten::Button7Click() {
     if (!SaveChangesFirst(mbYes | mbNo | mbCancel))
         return;
-    game_.clearFacePictures();
+    session_.ClearFacePictures();
     // The selection named pictures of the list just emptied.
     Grid->ResetSelection();
     Changed = false;
@@ -131,7 +137,7 @@ void TSpielkarten::Button7Click() {
     Grid->Repaint();
     ShowCount();
     // The open and found cards showed pictures of the list just emptied.
-    game_.redrawFaceUp();
+    session_.RedrawFaceUp();
 }
 
 bool TSpielkarten::StoreChangesAtExit() {

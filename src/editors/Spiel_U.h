@@ -3,20 +3,22 @@
 
 #include "Dialogs.h"
 #include "EditorWindow.h"
-#include "GameLinks.h"
-#include "Random.h"
+#include "SessionObserver.h"
+
+class GameSession;
 
 class QLabel;
 
-class TSpielkarten : public TEditorWindow {
+class TSpielkarten : public TEditorWindow, private SessionObserver {
     Q_OBJECT
 
 public:
     // The most pictures the card-face list holds.
     static constexpr int MaxPictures = 100;
 
-    TSpielkarten(const GameLinks& game, Dialogs& dialogs, Random& random, Clock clock,
-                 QWidget* parent = nullptr);
+    // Edits the face pictures of session.
+    TSpielkarten(GameSession& session, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~TSpielkarten() override;
 
     // "&Mischen": reorders the face pictures at random and redraws the face-up places. The
     // main window calls it too, also while the editor is hidden.
@@ -59,10 +61,10 @@ private:
     bool SaveChangesFirst(MsgButtons buttons);
     bool SaveFaceList(const QString& path);
     void ShowCount();
+    // The face pictures were shuffled (also from the main window's menu): the grid shows them.
+    void FacesReordered() override;
 
-    GameLinks game_;
-    Random& random_;
-    Clock clock_;
+    GameSession& session_;
     // The save dialog starts with the name last chosen in it.
     QString lastSaveName_;
 };

@@ -1,23 +1,15 @@
 #include "BoardLayout.h"
 
+#include "CardCounts.h"
+
 #include <algorithm>
 #include <cmath>
 
 Grid GridFor(int cardCount) {
-    switch (cardCount) {
-    case 20:
-        return {5, 4};
-    case 40:
-        return {8, 5};
-    case 60:
-        return {10, 6};
-    case 80:
-        return {10, 8};
-    case 100:
-        return {10, 10};
-    default:
-        return {5, 4};
-    }
+    for (const CardCountGrid& count : CardCountGrids)
+        if (count.cards == cardCount)
+            return {count.columns, count.rows};
+    return {CardCountGrids[0].columns, CardCountGrids[0].rows};
 }
 
 BoardLayout BoardLayout::For(Grid grid, QSize paintBox) {

@@ -16,6 +16,7 @@ public:
     virtual int Position() const = 0;
     // Positions above the maximum show a full bar.
     virtual void SetPosition(int position) = 0;
+    virtual void SetMaximum(int maximum) { (void)maximum; }
 };
 
 // The most card-face pictures a list holds.

@@ -1,6 +1,8 @@
 // The settings file: every key with its fallback when the value is missing or not usable.
 #include "Settings.h"
 
+#include "CardCounts.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -18,15 +20,6 @@ const QString kDeckFile = QStringLiteral("DeckFile");
 const QString kSpielFile = QStringLiteral("SpielFile");
 
 constexpr int MaxFileNameLength = 2047;
-
-// Values without a board layout or without a turn rule fall back to the defaults.
-bool IsValidCardCount(int count) {
-    return count == 20 || count == 40 || count == 60 || count == 80 || count == 100;
-}
-
-bool IsValidPlayerCount(int count) {
-    return count == 1 || count == 2;
-}
 
 // "." and ".." name folders, never a list.
 bool NamesAList(const QString& name) {
@@ -55,8 +48,9 @@ int SettingsReader::DeckIndex() const {
 }
 
 int SettingsReader::CardCount() const {
-    const int count = ini_.ReadInteger(SettingsSection, kAnzahlKarten, 20);
-    return IsValidCardCount(count) ? count : 20;
+    // Values without a board layout or without a turn rule fall back to the defaults.
+    const int count = ini_.ReadInteger(SettingsSection, kAnzahlKarten, DefaultCardCount);
+    return IsCardCount(count) ? count : DefaultCardCount;
 }
 
 bool SettingsReader::RemovePairs() const {
@@ -65,7 +59,7 @@ bool SettingsReader::RemovePairs() const {
 
 int SettingsReader::PlayerCount() const {
     const int count = ini_.ReadInteger(SettingsSection, kAnzahlSpieler, 1);
-    return IsValidPlayerCount(count) ? count : 1;
+    return IsPlayerCount(count) ? count : 1;
 }
 
 bool SettingsReader::DeckAutoSave() const {

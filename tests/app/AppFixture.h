@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FakeDialogs.h"
+#include "GameSession.h"
 #include "PicListFile.h"
 #include "Program.h"
 

@@ -33,24 +33,24 @@ protected:
 
     QRgb PlaceColour(int place) { return Board().pixel(main->Layout.PlaceRect(place).center()); }
 
-    QRgb FaceColour(int face) { return main->FacePictures[face].pixel(100, 100); }
+    QRgb FaceColour(int face) { return main->Session().FacePictures()[face].pixel(100, 100); }
 
     TAP* main = nullptr;
 };
 
 TEST_F(EditorGameTest, DeletingFacePicturesRedrawsTheOpenCardsWithTheMovedPictures) {
     // Turn up the card of face 0 and, as the second pick, a card of face 8 or 9.
-    const auto& faces = main->Game.DealtFaces;
+    const auto& faces = main->Session().Game().DealtFaces();
     const int first = static_cast<int>(std::find(faces.begin(), faces.end(), 0) - faces.begin());
     int second = -1;
     for (int p = 0; p < 20 && second < 0; ++p)
         if (faces[p] >= 8)
             second = p;
     ASSERT_GE(second, 0);
-    main->Game.HoverPlace = first;
-    main->Game.PBMouseUp(MouseButton::Left);
-    main->Game.HoverPlace = second;
-    main->Game.PBMouseUp(MouseButton::Left);
+    main->Session().Game().SetHoverPlace(first);
+    main->Session().Game().PBMouseUp(MouseButton::Left);
+    main->Session().Game().SetHoverPlace(second);
+    main->Session().Game().PBMouseUp(MouseButton::Left);
     ASSERT_TRUE(Near(PlaceColour(first), FaceColour(0)));
     const QRgb third = FaceColour(2);
     const QRgb secondBefore = FaceColour(faces[second]);
@@ -60,7 +60,7 @@ TEST_F(EditorGameTest, DeletingFacePicturesRedrawsTheOpenCardsWithTheMovedPictur
     editor.Grid->Selection = {0, 1};
     editor.Button4Click();
 
-    EXPECT_EQ(main->FacePictures.Count(), 8);
+    EXPECT_EQ(main->Session().FacePictures().Count(), 8);
     // Face 0 now shows the picture that was 2; faces 8 and 9 have no picture any more.
     EXPECT_TRUE(Near(PlaceColour(first), third));
     EXPECT_FALSE(Near(PlaceColour(second), secondBefore));
@@ -69,19 +69,19 @@ TEST_F(EditorGameTest, DeletingFacePicturesRedrawsTheOpenCardsWithTheMovedPictur
 }
 
 TEST_F(EditorGameTest, ShufflingRedrawsTheFoundPlacesWithTheirNewPictures) {
-    const auto& cards = main->Game.Cards;
+    const auto& cards = main->Session().Game().Cards();
     int a = -1, b = -1;
     for (int p = 0; p < 20 && b < 0; ++p)
         for (int q = p + 1; q < 20 && b < 0; ++q)
             if (cards[p] == cards[q])
                 a = p, b = q;
     ASSERT_GE(b, 0);
-    main->Game.HoverPlace = a;
-    main->Game.PBMouseUp(MouseButton::Left);
-    main->Game.HoverPlace = b;
-    main->Game.PBMouseUp(MouseButton::Left);
-    ASSERT_EQ(main->Game.Cards[a], -1); // found
-    const int face = main->Game.DealtFaces[a];
+    main->Session().Game().SetHoverPlace(a);
+    main->Session().Game().PBMouseUp(MouseButton::Left);
+    main->Session().Game().SetHoverPlace(b);
+    main->Session().Game().PBMouseUp(MouseButton::Left);
+    ASSERT_EQ(main->Session().Game().Cards()[a], -1); // found
+    const int face = main->Session().Game().DealtFaces()[a];
     const QRgb before = FaceColour(face);
     ASSERT_TRUE(Near(PlaceColour(a), before));
 
@@ -99,13 +99,13 @@ TEST_F(EditorGameTest, ChoosingABackRepaintsEveryFaceDownCard) {
     editor.Grid->HoverIndex = 2;
     editor.Grid->PBMouseUp(Qt::NoModifier, Qt::NoButton);
     editor.Button2Click();
-    EXPECT_EQ(main->DeckIndex, 2);
+    EXPECT_EQ(main->Session().DeckIndex(), 2);
     for (int place : {0, 5, 19})
         EXPECT_TRUE(Near(PlaceColour(place), qRgb(200, 200, 0))) << place;
 
     // Deleting the chosen back falls back to the first picture at once.
     editor.Button3Click();
-    EXPECT_EQ(main->DeckIndex, 0);
+    EXPECT_EQ(main->Session().DeckIndex(), 0);
     EXPECT_TRUE(Near(PlaceColour(5), qRgb(0, 0, 255)));
 }
 
@@ -144,14 +144,14 @@ TEST_F(EditorGameTest, EditedListsBackAndAutoSaveComeBackAfterARestart) {
     dialogs.messages.clear();
     Start();
     EXPECT_EQ(dialogs.Texts(), QStringList{});
-    EXPECT_EQ(program->Main().SpielFile, faceList);
-    EXPECT_EQ(program->Main().FacePictures.Count(), 12);
-    const PictureList& loaded = program->Main().FacePictures;
+    EXPECT_EQ(program->Main().Session().SpielFile(), faceList);
+    EXPECT_EQ(program->Main().Session().FacePictures().Count(), 12);
+    const PictureList& loaded = program->Main().Session().FacePictures();
     EXPECT_EQ(std::count_if(loaded.begin(), loaded.end(),
                             [](const QImage& p) { return p.size() == QSize(200, 150); }),
               2);
-    EXPECT_EQ(program->Main().DeckPictures.Count(), 2);
-    EXPECT_EQ(program->Main().DeckIndex, 1);
+    EXPECT_EQ(program->Main().Session().DeckPictures().Count(), 2);
+    EXPECT_EQ(program->Main().Session().DeckIndex(), 1);
     EXPECT_FALSE(program->Deckkarten().CB_Auto->isChecked());
 }
 

@@ -1,4 +1,5 @@
 // The footer, the popup menu with its shortcuts, the about box and the help window.
+#include "GameModelTestAccess.h"
 #include "AppFixture.h"
 #include "Board.h"
 #include "CommandLine.h"
@@ -34,7 +35,7 @@ protected:
 
     // Both cards of the first pair a left click finds, and a card of another face.
     std::tuple<int, int, int> PairAndOther() const {
-        const auto& cards = main->Game.Cards;
+        const auto& cards = main->Session().Game().Cards();
         for (int a = 0; a < 20; ++a)
             for (int b = a + 1; b < 20; ++b)
                 if (cards[a] == cards[b])
@@ -53,9 +54,9 @@ protected:
 };
 
 TEST_F(FooterMenuTest, ScoresShowTriesAndPairsOfBothPlayers) {
-    main->Game.Tries[0] = 3;
-    main->Game.Pairs[0] = 4;
-    main->Game.Tries[1] = 7;
+    GameModelTestAccess::Tries(main->Session().Game())[0] = 3;
+    GameModelTestAccess::Pairs(main->Session().Game())[0] = 4;
+    GameModelTestAccess::Tries(main->Session().Game())[1] = 7;
     main->ShowScores();
     EXPECT_EQ(footer->PL1->Text().Lines(), (QStringList{"Versuche:", "gefunden:"}));
     EXPECT_EQ(footer->PL2->Text().Lines(), (QStringList{"3", "4 von 10"}));
@@ -77,7 +78,7 @@ TEST_F(FooterMenuTest, ColoursFollowTheTurn) {
     const auto [a, b, other] = PairAndOther();
     ClickPlace(a);
     ClickPlace(other);
-    ASSERT_EQ(main->Game.CurrentPlayer, 1);
+    ASSERT_EQ(main->Session().Game().CurrentPlayer(), 1);
     EXPECT_EQ(footer->PL1->FontColor(), grey);
     EXPECT_EQ(footer->PL2->FontColor(), grey);
     EXPECT_EQ(footer->PR1->FontColor(), red);
@@ -158,7 +159,7 @@ TEST_F(FooterMenuTest, MenuItemsCaptionsShortcutsAndTicks) {
     EXPECT_TRUE(main->N1S->isChecked());
     EXPECT_EQ(main->N201->actionGroup(), main->N1001->actionGroup());
     EXPECT_TRUE(main->N201->actionGroup()->isExclusive());
-    main->FacePictures = AppFixture::Pictures(20);
+    main->Session().FacePictures() = AppFixture::Pictures(20);
     main->N401->trigger();
     EXPECT_TRUE(main->N401->isChecked());
     EXPECT_FALSE(main->N201->isChecked());
@@ -166,34 +167,34 @@ TEST_F(FooterMenuTest, MenuItemsCaptionsShortcutsAndTicks) {
 
 TEST_F(FooterMenuTest, ShortcutsWorkWhileTheMainWindowIsActive) {
     // Strg+F2 with nine pictures: refused, the board stays.
-    main->FacePictures = AppFixture::Pictures(9);
-    main->Game.CardCount = 40;
-    const auto cardsBefore = main->Game.Cards;
+    main->Session().FacePictures() = AppFixture::Pictures(9);
+    main->Session().Game().SetCardCount(40);
+    const auto cardsBefore = main->Session().Game().Cards();
     QTest::keyClick(main, Qt::Key_F2, Qt::ControlModifier);
     EXPECT_EQ(dialogs.Texts(), QStringList{"Sie haben nicht genug Spielkarten!"});
-    EXPECT_EQ(main->Game.Cards, cardsBefore);
+    EXPECT_EQ(main->Session().Game().Cards(), cardsBefore);
 
     // F2 in a one-player game does nothing, F3 switches to two.
-    main->Game.Tries[0] = 5;
+    GameModelTestAccess::Tries(main->Session().Game())[0] = 5;
     QTest::keyClick(main, Qt::Key_F2);
-    EXPECT_EQ(main->Game.Tries[0], 5);
+    EXPECT_EQ(main->Session().Game().Tries(0), 5);
     QTest::keyClick(main, Qt::Key_F3);
-    EXPECT_EQ(main->Game.PlayerCount, 2);
-    EXPECT_EQ(main->Game.Tries[0], 0);
+    EXPECT_EQ(main->Session().Game().PlayerCount(), 2);
+    EXPECT_EQ(main->Session().Game().Tries(0), 0);
 
     // Strg+W toggles "Wegnehmen".
     QTest::keyClick(main, Qt::Key_W, Qt::ControlModifier);
-    EXPECT_TRUE(main->Game.RemovePairs);
+    EXPECT_TRUE(main->Session().Game().RemovePairs());
     EXPECT_TRUE(main->Wegnehmen1->isChecked());
     QTest::keyClick(main, Qt::Key_W, Qt::ControlModifier);
-    EXPECT_FALSE(main->Game.RemovePairs);
+    EXPECT_FALSE(main->Session().Game().RemovePairs());
 }
 
 TEST_F(FooterMenuTest, StrgMShufflesAndMMinimises) {
-    main->FacePictures = AppFixture::Pictures(40, 4, 4);
+    main->Session().FacePictures() = AppFixture::Pictures(40, 4, 4);
     auto order = [this] {
         std::vector<QRgb> colours;
-        for (const QImage& p : main->FacePictures)
+        for (const QImage& p : main->Session().FacePictures())
             colours.push_back(p.pixel(0, 0));
         return colours;
     };
@@ -231,7 +232,7 @@ TEST_F(FooterMenuTest, AboutBoxClosesOnClickIntoItOrIntoTheMainWindowOrAKeyThere
     main->Info1Click();
     ClickPlace(3);
     EXPECT_FALSE(info.isVisible());
-    EXPECT_EQ(main->Game.FirstPick, 3);
+    EXPECT_EQ(main->Session().Game().FirstPick(), 3);
 
     // A click on a score panel closes it too.
     main->Info1Click();

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "Board.h"
+#include "GameSession.h"
 #include "Main_U.h"
 
 #include <QCoreApplication>
@@ -44,13 +45,13 @@ protected:
     }
 
     QRgb FaceColour(int place) {
-        const int face = main->Game.DealtFaces[static_cast<size_t>(place)];
-        return main->FacePictures[face].pixel(100, 100);
+        const int face = main->Session().Game().DealtFaces()[static_cast<size_t>(place)];
+        return main->Session().FacePictures()[face].pixel(100, 100);
     }
 
     // Two places that hold the same face, and one that holds another.
     std::tuple<int, int, int> PairAndOther() {
-        const auto& cards = main->Game.Cards;
+        const auto& cards = main->Session().Game().Cards();
         for (int a = 0; a < 20; ++a)
             for (int b = a + 1; b < 20; ++b)
                 if (cards[a] == cards[b])
@@ -80,7 +81,7 @@ TEST_F(MainWindowTest, WindowCoversTheScreenAndTheBoardFollowsTheLayout) {
 TEST_F(MainWindowTest, PickDrawsRedFrameAndPictureAtComputedPixels) {
     const auto [a, b, other] = PairAndOther();
     ClickPlace(other);
-    EXPECT_EQ(main->Game.FirstPick, other);
+    EXPECT_EQ(main->Session().Game().FirstPick(), other);
     const QImage board = Board();
     const QRect place = main->Layout.PlaceRect(other);
     const QRgb red = qRgb(255, 0, 0);
@@ -99,7 +100,7 @@ TEST_F(MainWindowTest, FoundPairShowsFaceUpOrEmptyWithRemovePairs) {
     const auto [a, b, other] = PairAndOther();
     ClickPlace(a);
     ClickPlace(b);
-    EXPECT_EQ(main->Game.Pairs[0], 1);
+    EXPECT_EQ(main->Session().Game().Pairs(0), 1);
     QImage board = Board();
     QRect place = main->Layout.PlaceRect(a);
     // Face up with a margin of 1 and no frame.
@@ -108,7 +109,7 @@ TEST_F(MainWindowTest, FoundPairShowsFaceUpOrEmptyWithRemovePairs) {
     EXPECT_TRUE(Near(board.pixel(place.left() + 3, place.top() + 50), FaceColour(a)));
 
     main->Wegnehmen1->trigger();
-    EXPECT_TRUE(main->Game.RemovePairs);
+    EXPECT_TRUE(main->Session().Game().RemovePairs());
     EXPECT_TRUE(main->Wegnehmen1->isChecked());
     board = Board();
     for (int p : {a, b}) {
@@ -122,17 +123,17 @@ TEST_F(MainWindowTest, FoundPairShowsFaceUpOrEmptyWithRemovePairs) {
 
 TEST_F(MainWindowTest, MissTurnsBackAtTheNextClickAndRightButtonDoesNothing) {
     const auto [a, b, other] = PairAndOther();
-    const int miss = main->Game.Cards[other] == main->Game.Cards[(other + 1) % 20]
+    const int miss = main->Session().Game().Cards()[other] == main->Session().Game().Cards()[(other + 1) % 20]
                          ? (other + 2) % 20
                          : (other + 1) % 20;
     ClickPlace(other);
     ClickPlace(miss);
-    EXPECT_EQ(main->Game.Tries[0], 1);
+    EXPECT_EQ(main->Session().Game().Tries(0), 1);
     ClickPlace(a, Qt::RightButton);
-    EXPECT_EQ(main->Game.SecondPick, miss);
+    EXPECT_EQ(main->Session().Game().SecondPick(), miss);
     ClickPlace(a);
-    EXPECT_EQ(main->Game.FirstPick, a);
-    EXPECT_EQ(main->Game.SecondPick, -1);
+    EXPECT_EQ(main->Session().Game().FirstPick(), a);
+    EXPECT_EQ(main->Session().Game().SecondPick(), -1);
     const QImage board = Board();
     EXPECT_TRUE(Near(board.pixel(main->Layout.PlaceRect(other).center()), qRgb(0, 0, 255)));
     EXPECT_TRUE(Near(board.pixel(main->Layout.PlaceRect(miss).center()), qRgb(0, 0, 255)));
@@ -142,27 +143,28 @@ TEST_F(MainWindowTest, MissTurnsBackAtTheNextClickAndRightButtonDoesNothing) {
 TEST_F(MainWindowTest, ClickWithoutAPrecedingMovePicksThePlaceUnderThePointer) {
     const QPoint centre = main->Layout.PlaceRect(7).center();
     SendMouse(main->PB, QEvent::MouseButtonRelease, centre, Qt::LeftButton);
-    EXPECT_EQ(main->Game.FirstPick, 7);
+    EXPECT_EQ(main->Session().Game().FirstPick(), 7);
     // Outside the board it picks nothing.
     SendMouse(main->PB, QEvent::MouseButtonRelease, QPoint(5, 300), Qt::LeftButton);
-    EXPECT_EQ(main->Game.HoverPlace, -1);
-    EXPECT_EQ(main->Game.FirstPick, 7);
+    EXPECT_EQ(main->Session().Game().HoverPlace(), -1);
+    EXPECT_EQ(main->Session().Game().FirstPick(), 7);
 }
 
 TEST_F(MainWindowTest, BoardIsNotPaintedWhileTheStartupWindowShows) {
     main->SetStartupShowing(true);
-    main->Game.NewGame();
+    main->Session().Game().NewGame();
     // The canvas keeps what it had; a fresh main window has nothing drawn at all.
-    TAP fresh(appDir, dialogs, [] { return 1u; });
+    GameSession session(appDir, appDir + "Listen/", dialogs, [] { return 1u; });
+    TAP fresh(session, PortablePaths(appDir), dialogs);
     fresh.SetStartupShowing(true);
-    fresh.Game.NewGame();
+    session.Game().NewGame();
     const QImage blank = fresh.PB->grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < blank.height(); y += 7)
         for (int x = 0; x < blank.width(); x += 7)
             ASSERT_EQ(blank.pixel(x, y), qRgb(0, 0, 0)) << x << ", " << y;
-    fresh.DeckPictures = AppFixture::Pictures(1);
+    session.DeckPictures() = AppFixture::Pictures(1);
     fresh.SetGridSize();
-    fresh.MakeBackTile();
+    session.MakeBackTile();
     fresh.SetStartupShowing(false);
     const QImage drawn = fresh.PB->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_NE(drawn.pixel(fresh.Layout.PlaceRect(0).center()), qRgb(0, 0, 0));
@@ -170,14 +172,14 @@ TEST_F(MainWindowTest, BoardIsNotPaintedWhileTheStartupWindowShows) {
 
 TEST_F(MainWindowTest, CardCountMenuChangesLayoutAndRefusesWithoutPictures) {
     main->N601->trigger();
-    EXPECT_EQ(main->Game.CardCount, 20); // ten pictures are not enough for 60 cards
+    EXPECT_EQ(main->Session().Game().CardCount(), 20); // ten pictures are not enough for 60 cards
     EXPECT_TRUE(main->N201->isChecked());
     EXPECT_FALSE(main->N601->isChecked());
     EXPECT_EQ(dialogs.Texts(), QStringList{"Sie haben nicht genug Spielkarten!"});
 
-    main->FacePictures = AppFixture::Pictures(30, 200, 200);
+    main->Session().FacePictures() = AppFixture::Pictures(30, 200, 200);
     main->N601->trigger();
-    EXPECT_EQ(main->Game.CardCount, 60);
+    EXPECT_EQ(main->Session().Game().CardCount(), 60);
     EXPECT_TRUE(main->N601->isChecked());
     EXPECT_EQ(main->Layout.tileSize, 102);
     EXPECT_EQ(main->Layout.boardLeft, 0);

@@ -1,6 +1,7 @@
 // The program's manners around its windows: list paths that are folders, the start-up window on
 // top, the keyboard back after every dialog, minimising with the about box and help window,
 // and which clicks and keys close the about box.
+#include "GameModelTestAccess.h"
 #include "AppFixture.h"
 #include "Board.h"
 #include "Deck_U.h"
@@ -135,7 +136,7 @@ TEST_F(PolishTest, StartupWindowIsRaisedOverTheMainWindowAndAfterEachMessageBox)
     RaiseLog log;
     splash.installEventFilter(&log);
     LoggingDialogs logging(log.steps);
-    RunStartup(splash, main, program->Deckkarten(), logging);
+    RunStartup(splash, main.Session(), logging);
     const QString listen = appDir + "Listen/";
     EXPECT_EQ(
         log.steps,
@@ -192,7 +193,7 @@ TEST_F(PolishTest, ShortcutsWorkRightAfterAnEditorOrTheAboutBoxCloses) {
     EXPECT_FALSE(info.isVisible());
     EXPECT_EQ(QApplication::activeWindow(), &main);
     QTest::keyClick(&main, Qt::Key_F3);
-    EXPECT_EQ(main.Game.PlayerCount, 2);
+    EXPECT_EQ(main.Session().Game().PlayerCount(), 2);
 }
 
 TEST_F(PolishTest, MinimisingTakesTheAboutBoxAndTheHelpWindowAlong) {
@@ -253,18 +254,18 @@ TEST_F(PolishTest, AShortcutRunsItsCommandAndOnlyACharacterKeyClosesTheAboutBox)
         bool stays;
     };
     const Case cases[] = {
-        {"Strg+N", Qt::Key_N, Qt::ControlModifier, [&] { return main.Game.Tries[0] == 0; }, true},
-        {"Strg+W", Qt::Key_W, Qt::ControlModifier, [&] { return main.Game.RemovePairs; }, true},
+        {"Strg+N", Qt::Key_N, Qt::ControlModifier, [&] { return main.Session().Game().Tries(0) == 0; }, true},
+        {"Strg+W", Qt::Key_W, Qt::ControlModifier, [&] { return main.Session().Game().RemovePairs(); }, true},
         {"Strg+I", Qt::Key_I, Qt::ControlModifier, [&] { return info.isVisible(); }, true},
         // The box goes with the minimised application and comes back with it.
         {"M", Qt::Key_M, Qt::NoModifier, [&] { return main.isMinimized(); }, true},
         // A plain character runs no command.
         {"a", Qt::Key_A, Qt::NoModifier,
-         [&] { return main.Game.Tries[0] == 5 && !main.isMinimized(); }, false},
+         [&] { return main.Session().Game().Tries(0) == 5 && !main.isMinimized(); }, false},
     };
     for (const Case& c : cases) {
-        main.Game.Tries[0] = 5;
-        main.Game.RemovePairs = false;
+        GameModelTestAccess::Tries(main.Session().Game())[0] = 5;
+        main.Session().Game().SetRemovePairs(false);
         main.Info1Click();
         Activate(main);
         main.Footer->Menu->setFocus();

@@ -40,7 +40,7 @@ TEST_F(ShutdownTest, UnstoredFaceChangesAreAskedAboutAndAFailedStoreKeepsTheProg
     EXPECT_TRUE(ReadIni().isEmpty());
 
     // A store that fails (a picture too wide for JPEG) keeps it open too, with the failure shown.
-    main->FacePictures.Append(QImage(70000, 1, QImage::Format_RGB32));
+    main->Session().FacePictures().Append(QImage(70000, 1, QImage::Format_RGB32));
     dialogs.messages.clear();
     dialogs.AnswerMessage(mbYes);
     dialogs.AnswerFile(ListPath("Neu.lst"));
@@ -62,7 +62,7 @@ TEST_F(ShutdownTest, UnstoredFaceChangesAreAskedAboutAndAFailedStoreKeepsTheProg
 
 TEST_F(ShutdownTest, UnstoredBackChangesAreStoredAtTheEndWhenTheUserWants) {
     TDeckkarten& backs = program->Deckkarten();
-    main->DeckPictures.Append(Pictures(1)[0]);
+    main->Session().DeckPictures().Append(Pictures(1)[0]);
     backs.Changed = true;
     dialogs.AnswerMessage(mbYes); // automatic saving writes the whole list without a dialog
     main->close();

@@ -33,11 +33,11 @@ TEST_F(StartupTest, BothListsPresentFillTheBarAndDealTheDefaultGame) {
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.Texts().join('|').toStdString();
     EXPECT_GE(program->Splash().Position(), 100);
     EXPECT_EQ(program->Splash().PB->value(), 100);
-    EXPECT_EQ(main.DeckPictures.Count(), 3);
-    EXPECT_EQ(main.FacePictures.Count(), 12);
-    EXPECT_EQ(main.Game.CardCount, 20);
-    EXPECT_EQ(main.Game.PlayerCount, 1);
-    EXPECT_EQ(main.Game.Cards.size(), 20u);
+    EXPECT_EQ(main.Session().DeckPictures().Count(), 3);
+    EXPECT_EQ(main.Session().FacePictures().Count(), 12);
+    EXPECT_EQ(main.Session().Game().CardCount(), 20);
+    EXPECT_EQ(main.Session().Game().PlayerCount(), 1);
+    EXPECT_EQ(main.Session().Game().Cards().size(), 20u);
     EXPECT_TRUE(main.Automischen1->isChecked());
     EXPECT_TRUE(main.N201->isChecked());
     EXPECT_FALSE(program->Splash().isVisible());
@@ -47,9 +47,9 @@ TEST_F(StartupTest, StatusTextsAndBarPositionsOfTheWholeSequence) {
     WriteList("DeckImg.lst", 3);
     WriteList("Buchstaben.lst", 4);
     TAP& main = Start().Main();
-    main.FacePictures.Clear();
+    main.Session().FacePictures().Clear();
     RecordingSplash splash;
-    RunStartup(splash, main, program->Deckkarten(), dialogs);
+    RunStartup(splash, main.Session(), dialogs);
 
     QStringList expected{"status Lese Einstellungen ..."};
     for (int position = 1; position <= 12; ++position)
@@ -75,8 +75,8 @@ TEST_F(StartupTest, MissingDeckListIsReportedWithoutExclamationAndFacesStillLoad
     EXPECT_EQ(dialogs.Texts(), QStringList{"Die Datei " + ListPath("DeckImg.lst") +
                                            " konnte nicht gefunden werden"});
     EXPECT_EQ(dialogs.messages[0].kind, MsgKind::Error);
-    EXPECT_TRUE(main.DeckPictures.IsEmpty());
-    EXPECT_EQ(main.FacePictures.Count(), 10);
+    EXPECT_TRUE(main.Session().DeckPictures().IsEmpty());
+    EXPECT_EQ(main.Session().FacePictures().Count(), 10);
 }
 
 TEST_F(StartupTest, DamagedFaceListWarnsTooFewFirstThenDamaged) {
@@ -91,7 +91,7 @@ TEST_F(StartupTest, DamagedFaceListWarnsTooFewFirstThenDamaged) {
     Truncate("Kaputt.lst", QFile(scratch).size() - 10);
 
     TAP& main = Start().Main();
-    EXPECT_EQ(main.FacePictures.Count(), 3);
+    EXPECT_EQ(main.Session().FacePictures().Count(), 3);
     ASSERT_EQ(dialogs.messages.size(), 2u) << dialogs.Texts().join('|').toStdString();
     EXPECT_EQ(dialogs.messages[0].kind, MsgKind::Warning);
     EXPECT_EQ(dialogs.messages[0].text,
@@ -102,7 +102,7 @@ TEST_F(StartupTest, DamagedFaceListWarnsTooFewFirstThenDamaged) {
     EXPECT_EQ(dialogs.messages[1].text,
               "Die Datei " + ListPath("Kaputt.lst") +
                   " ist beschädigt oder sie ist keine gültige Bilderliste!");
-    EXPECT_EQ(main.Game.CardCount, 40);
+    EXPECT_EQ(main.Session().Game().CardCount(), 40);
 }
 
 TEST_F(StartupTest, EmptyListsLeaveTheBarAndWarnOnlyTooFew) {
@@ -114,7 +114,7 @@ TEST_F(StartupTest, EmptyListsLeaveTheBarAndWarnOnlyTooFew) {
               QStringList{"Sie haben zu wenig Bilder für Ihre Spielekarten, es werden einige\n"
                           "Spielkarten ohne Bilder dargestellt!\n"
                           "Empfehlung: Wählen Sie eine Spielkartenanzahl kleiner 0."});
-    EXPECT_EQ(program->Main().Game.Cards.size(), 20u);
+    EXPECT_EQ(program->Main().Session().Game().Cards().size(), 20u);
 }
 
 // A pipe or a device under a list's name is not called missing: the message names it and says
@@ -131,8 +131,8 @@ TEST_F(StartupTest, AListThatIsThereButIsNoFileIsReportedAsSuch) {
                                " kann nicht gelesen werden: Sie ist keine gewöhnliche Datei, "
                                "sondern eine Pipe."}));
     EXPECT_EQ(dialogs.messages[1].kind, MsgKind::Error);
-    EXPECT_TRUE(main.DeckPictures.IsEmpty());
-    EXPECT_TRUE(main.FacePictures.IsEmpty());
+    EXPECT_TRUE(main.Session().DeckPictures().IsEmpty());
+    EXPECT_TRUE(main.Session().FacePictures().IsEmpty());
 }
 
 TEST_F(StartupTest, UndecodableFaceRecordIsReportedByTheStartupSequence) {
@@ -154,8 +154,8 @@ TEST_F(StartupTest, FaceListStopsAtHundredDeckListDoesNot) {
     WriteIni("[Einstellungen]\nDeckFile=Viele.lst\nSpielFile=Viele.lst\n");
     WriteList("Viele.lst", 120, 4, 4);
     TAP& main = Start().Main();
-    EXPECT_EQ(main.DeckPictures.Count(), 120);
-    EXPECT_EQ(main.FacePictures.Count(), 100);
+    EXPECT_EQ(main.Session().DeckPictures().Count(), 120);
+    EXPECT_EQ(main.Session().FacePictures().Count(), 100);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -180,14 +180,14 @@ TEST_F(StartupTest, SettingsComeBackAtTheNextStart) {
     WriteList("DeckImg.lst", 2);
     WriteList("Buchstaben.lst", 30);
     TAP& main = Start().Main();
-    EXPECT_EQ(main.Game.CardCount, 40);
+    EXPECT_EQ(main.Session().Game().CardCount(), 40);
     EXPECT_TRUE(main.N401->isChecked());
-    EXPECT_TRUE(main.Game.RemovePairs);
+    EXPECT_TRUE(main.Session().Game().RemovePairs());
     EXPECT_TRUE(main.Wegnehmen1->isChecked());
-    EXPECT_EQ(main.Game.PlayerCount, 2);
+    EXPECT_EQ(main.Session().Game().PlayerCount(), 2);
     EXPECT_TRUE(main.N2S->isChecked());
     EXPECT_FALSE(main.Automischen1->isChecked());
-    EXPECT_EQ(main.DeckIndex, 0); // 7 is past the two backs
+    EXPECT_EQ(main.Session().DeckIndex(), 0); // 7 is past the two backs
     main.close();
     const QByteArray ini = ReadIni();
     EXPECT_TRUE(ini.contains("Anzahl Karten=40\r\n"));
@@ -222,7 +222,7 @@ TEST_F(StartupTest, AListStoredOutsideTheListFolderComesBackFromThere) {
     const QString backs = appDir + "Karten/Buchstaben.lst";
     WritePictureList(backs, Pictures(3));
     TAP& main = Start().Main();
-    main.DeckFile = backs;
+    main.Session().SetDeckFile(backs);
     main.close();
     EXPECT_TRUE(
         ReadIni().contains("DeckFile=" + backs.toUtf8() + "\r\nSpielFile=Buchstaben.lst\r\n"))
@@ -230,10 +230,10 @@ TEST_F(StartupTest, AListStoredOutsideTheListFolderComesBackFromThere) {
 
     program.reset();
     TAP& again = Start().Main();
-    EXPECT_EQ(again.DeckFile, backs);
-    EXPECT_EQ(again.DeckPictures.Count(), 3);
-    EXPECT_EQ(again.SpielFile, ListPath("Buchstaben.lst"));
-    EXPECT_EQ(again.FacePictures.Count(), 12);
+    EXPECT_EQ(again.Session().DeckFile(), backs);
+    EXPECT_EQ(again.Session().DeckPictures().Count(), 3);
+    EXPECT_EQ(again.Session().SpielFile(), ListPath("Buchstaben.lst"));
+    EXPECT_EQ(again.Session().FacePictures().Count(), 12);
 }
 
 TEST_F(StartupTest, UnwritableSettingsFileIsReported) {

@@ -22,7 +22,7 @@ QString OverwriteQuestion(const QString& path) {
 class BackEditorTest : public ::testing::Test, public EditorFixture {
 protected:
     void SetUp() override {
-        editor = std::make_unique<TDeckkarten>(Links(), dialogs);
+        editor = std::make_unique<TDeckkarten>(session, dialogs);
         editor->show();
     }
 
@@ -39,7 +39,7 @@ TEST_F(BackEditorTest, ChooseTakesTheMostRecentlySelectedPicture) {
     backs = Pictures(8);
     editor->Grid->Open();
     editor->Button2Click(); // nothing selected: nothing happens
-    EXPECT_EQ(deckIndex, 0);
+    EXPECT_EQ(session.DeckIndex(), 0);
     EXPECT_EQ(backTiles, 0);
     EXPECT_EQ(boardRepaints, 0);
 
@@ -57,7 +57,7 @@ TEST_F(BackEditorTest, ChooseTakesTheMostRecentlySelectedPicture) {
             editor->Grid->PBMouseUp(modifiers, Qt::NoButton);
         }
         editor->Button2Click();
-        EXPECT_EQ(deckIndex, c.chosen);
+        EXPECT_EQ(session.DeckIndex(), c.chosen);
     }
     EXPECT_EQ(backTiles, 3);
     EXPECT_EQ(boardRepaints, 3);
@@ -66,11 +66,11 @@ TEST_F(BackEditorTest, ChooseTakesTheMostRecentlySelectedPicture) {
 
 TEST_F(BackEditorTest, DeletingTheChosenBackMakesTheFirstPictureTheBack) {
     backs = Pictures(5);
-    deckIndex = 4;
+    session.SetDeckIndex(4);
     editor->Grid->Selection = {4};
     editor->Button3Click();
     EXPECT_EQ(backs.Count(), 4);
-    EXPECT_EQ(deckIndex, 0);
+    EXPECT_EQ(session.DeckIndex(), 0);
     EXPECT_EQ(backTiles, 1);
     EXPECT_EQ(boardRepaints, 1);
     EXPECT_TRUE(editor->Changed);
@@ -78,21 +78,21 @@ TEST_F(BackEditorTest, DeletingTheChosenBackMakesTheFirstPictureTheBack) {
 
 TEST_F(BackEditorTest, DeletingInFrontOfTheBackKeepsItsNumberAndTheBoard) {
     backs = Pictures(6);
-    deckIndex = 3;
+    session.SetDeckIndex(3);
     editor->Grid->Selection = {0};
     editor->Button3Click();
-    EXPECT_EQ(deckIndex, 3);
+    EXPECT_EQ(session.DeckIndex(), 3);
     EXPECT_EQ(backTiles, 0);
     EXPECT_EQ(boardRepaints, 0);
 }
 
 TEST_F(BackEditorTest, DeletingEveryPictureLeavesPlainBacks) {
     backs = Pictures(3);
-    deckIndex = 2;
+    session.SetDeckIndex(2);
     editor->Grid->Selection = {0, 1, 2};
     editor->Button3Click();
     EXPECT_TRUE(backs.IsEmpty());
-    EXPECT_EQ(deckIndex, 0);
+    EXPECT_EQ(session.DeckIndex(), 0);
     EXPECT_EQ(backTiles, 1);
 }
 

@@ -1,30 +1,43 @@
-// The game side of the editors for tests: lists, paths and counters of the board operations,
-// picture files made in a temporary folder, and scripted dialogs.
+// The game side of the editors for tests: a session with its lists and paths, counters of the
+// board operations, picture files made in a temporary folder, and scripted dialogs.
 #pragma once
 
+#include "BoardView.h"
 #include "FakeDialogs.h"
-#include "GameLinks.h"
+#include "GameModelTestAccess.h"
+#include "GameSession.h"
 #include "PicListFile.h"
 #include "PictureList.h"
-#include "Random.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// The board of the session, counting the operations the editors call.
+class CountingBoard : public BoardView {
+public:
+    void DrawTile(int, TileState) override {}
+    void RepaintBoard() override { ++boardRepaints; }
+    void RedrawFaceUp() override { ++faceUpRedraws; }
+    void SetGridSize() override {}
+    void MakeBackTile(const QImage*) override { ++backTiles; }
+    void MakeFaceTile() override {}
+    void MakeEmptyTile() override {}
+    void ShowScores() override {}
+    void SetUpFooter() override {}
+    void ShowWinner(WinnerSide) override {}
+
+    int faceUpRedraws = 0;
+    int backTiles = 0;
+    int boardRepaints = 0;
+};
+
 class EditorFixture {
 public:
-    GameLinks Links() {
-        return {faces,
-                backs,
-                spielFile,
-                deckFile,
-                deckIndex,
-                [this] { return cardCount; },
-                [this] { ++faceUpRedraws; },
-                [this] { faces.Clear(); },
-                [this] { ++backTiles; },
-                [this] { ++boardRepaints; }};
+    EditorFixture() {
+        session.SetView(&board);
+        session.SetSpielFile(dir.filePath("Buchstaben.lst"));
+        session.SetDeckFile(dir.filePath("DeckImg.lst"));
     }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
@@ -70,15 +83,15 @@ public:
     }
 
     QTemporaryDir dir;
-    PictureList faces;
-    PictureList backs;
-    QString spielFile = dir.filePath("Buchstaben.lst");
-    QString deckFile = dir.filePath("DeckImg.lst");
-    int deckIndex = 0;
-    int cardCount = 20;
-    int faceUpRedraws = 0;
-    int backTiles = 0;
-    int boardRepaints = 0;
-    Random random;
     FakeDialogs dialogs;
+    CountingBoard board;
+    GameSession session{dir.path() + '/', dir.path() + '/', dialogs, [] { return 36000000u; }};
+    PictureList& faces = session.FacePictures();
+    PictureList& backs = session.DeckPictures();
+    const QString& spielFile = session.SpielFile();
+    const QString& deckFile = session.DeckFile();
+    std::int32_t& cardCount = GameModelTestAccess::CardCount(session.Game());
+    int& faceUpRedraws = board.faceUpRedraws;
+    int& backTiles = board.backTiles;
+    int& boardRepaints = board.boardRepaints;
 };

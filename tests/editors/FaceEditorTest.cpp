@@ -23,7 +23,7 @@ const QString LimitMessage = QStringLiteral("Es sind maximal 100 Bilder in der L
 class FaceEditorTest : public ::testing::Test, public EditorFixture {
 protected:
     void SetUp() override {
-        editor = std::make_unique<TSpielkarten>(Links(), dialogs, random, [] { return 36000000u; });
+        editor = std::make_unique<TSpielkarten>(session, dialogs);
         editor->show();
     }
 

@@ -22,7 +22,7 @@ QString OverwriteQuestion(const QString& path) {
 class FaceListStoreTest : public ::testing::Test, public EditorFixture {
 protected:
     void SetUp() override {
-        editor = std::make_unique<TSpielkarten>(Links(), dialogs, random, [] { return 36000000u; });
+        editor = std::make_unique<TSpielkarten>(session, dialogs);
         editor->show();
     }
 

@@ -1,3 +1,4 @@
+#include "GameModelTestAccess.h"
 #include "GameModel.h"
 #include "RecordingView.h"
 
@@ -14,16 +15,16 @@ class GameModelTest : public ::testing::Test {
 protected:
     // Every pair lies side by side: places 2k and 2k + 1 hold face k.
     void DealSideBySide(int cardCount, int players = 1) {
-        model.CardCount = cardCount;
-        model.PlayerCount = players;
+        model.SetCardCount(cardCount);
+        model.SetPlayerCount(players);
         model.NewGame();
         for (int p = 0; p < cardCount; ++p)
-            model.Cards[static_cast<size_t>(p)] = model.DealtFaces[static_cast<size_t>(p)] = p / 2;
+            GameModelTestAccess::Cards(model)[static_cast<size_t>(p)] = GameModelTestAccess::DealtFaces(model)[static_cast<size_t>(p)] = p / 2;
         view.calls.clear();
     }
 
     void Click(int place, MouseButton button = MouseButton::Left) {
-        model.HoverPlace = place;
+        model.SetHoverPlace(place);
         model.PBMouseUp(button);
     }
 
@@ -35,10 +36,10 @@ protected:
 
 TEST_F(GameModelTest, DealPutsEveryFaceTwiceForEachCardCount) {
     for (int count : {20, 40, 60, 80, 100}) {
-        model.CardCount = count;
+        model.SetCardCount(count);
         model.NewGame();
         std::map<int, int> seen;
-        for (int face : model.Cards)
+        for (int face : model.Cards())
             ++seen[face];
         ASSERT_EQ(static_cast<int>(seen.size()), count / 2) << count;
         for (const auto& [face, n] : seen) {
@@ -46,11 +47,11 @@ TEST_F(GameModelTest, DealPutsEveryFaceTwiceForEachCardCount) {
             EXPECT_LT(face, count / 2);
             EXPECT_EQ(n, 2) << "face " << face << " at " << count;
         }
-        EXPECT_EQ(model.DealtFaces, model.Cards);
-        EXPECT_EQ(model.FirstPick, -1);
-        EXPECT_EQ(model.SecondPick, -1);
-        EXPECT_EQ(model.Tries[0] + model.Tries[1] + model.Pairs[0] + model.Pairs[1], 0);
-        EXPECT_EQ(model.CurrentPlayer, 0);
+        EXPECT_EQ(model.DealtFaces(), model.Cards());
+        EXPECT_EQ(model.FirstPick(), -1);
+        EXPECT_EQ(model.SecondPick(), -1);
+        EXPECT_EQ(model.Tries(0) + model.Tries(1) + model.Pairs(0) + model.Pairs(1), 0);
+        EXPECT_EQ(model.CurrentPlayer(), 0);
     }
 }
 
@@ -58,14 +59,14 @@ TEST_F(GameModelTest, DealPutsEveryFaceTwiceForEachCardCount) {
 // formula: seed := seed * 134775813 + 1, draw := (seed * n) >> 32, reseeded once per pair.
 TEST_F(GameModelTest, DealForFixedClockMatchesTheGeneratorFormula) {
     model.NewGame();
-    EXPECT_EQ(model.Cards, (std::vector<std::int32_t>{0, 1, 6, 5, 5, 9, 3, 2, 6, 8,
+    EXPECT_EQ(model.Cards(), (std::vector<std::int32_t>{0, 1, 6, 5, 5, 9, 3, 2, 6, 8,
                                                       3, 9, 4, 4, 2, 1, 0, 7, 8, 7}));
 
     // A clock that moves on by one millisecond per pair.
     time = 45296789;
     GameModel ticking(view, random, [this] { return time++; });
     ticking.NewGame();
-    EXPECT_EQ(ticking.Cards, (std::vector<std::int32_t>{7, 5, 1, 8, 6, 0, 9, 3, 5, 0,
+    EXPECT_EQ(ticking.Cards(), (std::vector<std::int32_t>{7, 5, 1, 8, 6, 0, 9, 3, 5, 0,
                                                         1, 2, 4, 6, 4, 3, 9, 8, 2, 7}));
 }
 
@@ -115,8 +116,8 @@ TEST_F(GameModelTest, PickStateTable) {
             Click(4, MouseButton::Right);
         else
             Click(c.click);
-        EXPECT_EQ(model.FirstPick, c.first);
-        EXPECT_EQ(model.SecondPick, c.second);
+        EXPECT_EQ(model.FirstPick(), c.first);
+        EXPECT_EQ(model.SecondPick(), c.second);
         EXPECT_EQ(view.calls, c.calls);
     }
 }
@@ -127,14 +128,14 @@ TEST_F(GameModelTest, MatchKeepsTurnMissPassesItOnlyWithTwoPlayers) {
         DealSideBySide(20, players);
         Click(0);
         Click(1); // match
-        EXPECT_EQ(model.Pairs[0], 1);
-        EXPECT_EQ(model.CurrentPlayer, 0);
+        EXPECT_EQ(model.Pairs(0), 1);
+        EXPECT_EQ(model.CurrentPlayer(), 0);
         Click(2);
         Click(4); // miss
-        EXPECT_EQ(model.Tries[0], 1);
-        EXPECT_EQ(model.CurrentPlayer, players == 2 ? 1 : 0);
-        EXPECT_EQ(model.Cards[0], -1);
-        EXPECT_EQ(model.Cards[1], -1);
+        EXPECT_EQ(model.Tries(0), 1);
+        EXPECT_EQ(model.CurrentPlayer(), players == 2 ? 1 : 0);
+        EXPECT_EQ(model.Cards()[0], -1);
+        EXPECT_EQ(model.Cards()[1], -1);
     }
 }
 
@@ -155,14 +156,14 @@ TEST_F(GameModelTest, EndOfGamePlacesMarkerAndAsks) {
         const int spare = c.leftPairs == 10 ? 0 : 2 * c.leftPairs;
         Click(spare);
         Click(spare + 2);
-        ASSERT_EQ(model.CurrentPlayer, 1);
+        ASSERT_EQ(model.CurrentPlayer(), 1);
         view.answers = {false};
         for (int face = c.leftPairs; face < 10; ++face) {
             Click(2 * face);
             Click(2 * face + 1);
         }
-        EXPECT_EQ(model.Pairs[0], c.leftPairs);
-        EXPECT_EQ(model.Pairs[1], 10 - c.leftPairs);
+        EXPECT_EQ(model.Pairs(0), c.leftPairs);
+        EXPECT_EQ(model.Pairs(1), 10 - c.leftPairs);
         const Calls tail(view.calls.end() - 4, view.calls.end());
         EXPECT_EQ(tail, (Calls{c.marker, "scores", "ask Karten neu mischen?", "scores"}));
         // With No the finished board stays and picks do nothing.
@@ -180,8 +181,8 @@ TEST_F(GameModelTest, OnePlayerGameEndsWithMarkerLeftAndYesDealsAgain) {
         Click(place);
     EXPECT_NE(std::find(view.calls.begin(), view.calls.end(), "winner left"), view.calls.end());
     EXPECT_FALSE(model.IsFinished());
-    EXPECT_EQ(model.Pairs[0], 0);
-    EXPECT_EQ(std::count(model.Cards.begin(), model.Cards.end(), -1), 0);
+    EXPECT_EQ(model.Pairs(0), 0);
+    EXPECT_EQ(std::count(model.Cards().begin(), model.Cards().end(), -1), 0);
 }
 
 TEST_F(GameModelTest, CardCountChangeNeedsHalfAsManyPictures) {
@@ -189,16 +190,16 @@ TEST_F(GameModelTest, CardCountChangeNeedsHalfAsManyPictures) {
     view.facePictures = 9;
     model.NClick(20);
     EXPECT_EQ(view.calls, (Calls{"error Sie haben nicht genug Spielkarten!"}));
-    EXPECT_EQ(model.CardCount, 40);
-    EXPECT_EQ(model.Cards[0], 0); // the game in progress stays
+    EXPECT_EQ(model.CardCount(), 40);
+    EXPECT_EQ(model.Cards()[0], 0); // the game in progress stays
 
     view.calls.clear();
     view.facePictures = 10;
-    model.HoverPlace = 35;
+    model.SetHoverPlace(35);
     model.NClick(20);
-    EXPECT_EQ(model.CardCount, 20);
-    EXPECT_EQ(model.Cards.size(), 20u);
-    EXPECT_EQ(model.HoverPlace, -1);
+    EXPECT_EQ(model.CardCount(), 20);
+    EXPECT_EQ(model.Cards().size(), 20u);
+    EXPECT_EQ(model.HoverPlace(), -1);
     EXPECT_EQ(view.calls.front(), "grid");
     EXPECT_EQ(view.calls.back(), "repaint");
 }
@@ -211,7 +212,7 @@ TEST_F(GameModelTest, SameCardCountDealsAgainSamePlayerCountDoesNot) {
     model.N1SClick(1);
     EXPECT_TRUE(view.calls.empty());
     model.N1SClick(2);
-    EXPECT_EQ(model.PlayerCount, 2);
+    EXPECT_EQ(model.PlayerCount(), 2);
     EXPECT_EQ(view.calls.back(), "repaint");
 }
 
@@ -222,10 +223,10 @@ TEST_F(GameModelTest, RemovePairsRedrawsOnlyFoundPlaces) {
     Click(4); // open
     view.calls.clear();
     model.Wegnehmen1Click();
-    EXPECT_TRUE(model.RemovePairs);
+    EXPECT_TRUE(model.RemovePairs());
     EXPECT_EQ(view.calls, (Calls{"tick on", "draw 2 Found", "draw 3 Found"}));
-    EXPECT_EQ(model.FirstPick, 4);
-    EXPECT_EQ(model.Pairs[0], 1);
+    EXPECT_EQ(model.FirstPick(), 4);
+    EXPECT_EQ(model.Pairs(0), 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The whole program in the installed layout: lists from the user's data folder, settings to the
 // user's config folder, help from the data folder, nothing written beside the program.
+#include "GameSession.h"
 #include "FakeDialogs.h"
 #include "Help.h"
 #include "Main_U.h"
@@ -68,10 +69,10 @@ protected:
 TEST_F(InstalledProgramTest, FirstStartPlaysTheCopiedListsAndCloseWritesTheUsersSettings) {
     TAP& main = Start().Main();
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.Texts().join('|').toStdString();
-    EXPECT_EQ(main.DeckPictures.Count(), 3);
-    EXPECT_EQ(main.FacePictures.Count(), 12);
-    EXPECT_EQ(main.DeckFile, userLists + "DeckImg.lst");
-    EXPECT_EQ(main.SpielFile, userLists + "Buchstaben.lst");
+    EXPECT_EQ(main.Session().DeckPictures().Count(), 3);
+    EXPECT_EQ(main.Session().FacePictures().Count(), 12);
+    EXPECT_EQ(main.Session().DeckFile(), userLists + "DeckImg.lst");
+    EXPECT_EQ(main.Session().SpielFile(), userLists + "Buchstaben.lst");
 
     main.close();
     EXPECT_EQ(ReadAll(iniPath), "[Einstellungen]\r\n"
@@ -99,12 +100,12 @@ TEST_F(InstalledProgramTest, ARestartReadsTheSettingsAndListsFromTheUsersFolders
 
     TAP& main = Start().Main();
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.Texts().join('|').toStdString();
-    EXPECT_EQ(main.Game.CardCount, 40);
-    EXPECT_EQ(main.Game.PlayerCount, 2);
-    EXPECT_EQ(main.SpielFile, userLists + "Tiere.lst");
-    EXPECT_EQ(main.FacePictures.Count(), 25);
+    EXPECT_EQ(main.Session().Game().CardCount(), 40);
+    EXPECT_EQ(main.Session().Game().PlayerCount(), 2);
+    EXPECT_EQ(main.Session().SpielFile(), userLists + "Tiere.lst");
+    EXPECT_EQ(main.Session().FacePictures().Count(), 25);
     // The default card backs were copied beside the user's own list.
-    EXPECT_EQ(main.DeckPictures.Count(), 3);
+    EXPECT_EQ(main.Session().DeckPictures().Count(), 3);
 
     main.close();
     const QByteArray saved = ReadAll(iniPath);

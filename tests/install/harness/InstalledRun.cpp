@@ -2,6 +2,7 @@
 // given, reports where it keeps its files, optionally renders a metafile through the helper it
 // found, and closes the main window as soon as the game is up.
 // Usage: gemino_installed_run <program folder/> [metafile]
+#include "GameSession.h"
 #include "GeminoApplication.h"
 #include "Main_U.h"
 #include "MetafileClient.h"
@@ -21,12 +22,12 @@ int main(int argc, char** argv) {
     GeminoApplication app(argc, argv);
     return RunGemino(app, appDir, [&metafile](GeminoProgram& program) {
         const ProgramPaths& paths = program.Paths();
-        const TAP& main = program.Main();
+        const GameSession& session = program.Session();
         std::printf("portable=%d\nsettings=%s\nlists=%s\nhelp=%s\nhelper=%s\n", paths.portable,
                     qPrintable(paths.settingsDir), qPrintable(paths.listDir),
                     qPrintable(paths.helpFile), qPrintable(paths.metafileHelper));
-        std::printf("backs=%d\nfaces=%d\ncards=%d\n", main.DeckPictures.Count(),
-                    main.FacePictures.Count(), main.Game.CardCount);
+        std::printf("backs=%d\nfaces=%d\ncards=%d\n", session.DeckPictures().Count(),
+                    session.FacePictures().Count(), session.Game().CardCount());
         if (!metafile.isEmpty()) {
             try {
                 const QImage picture = RenderMetafile(metafile);

@@ -1,0 +1,150 @@
+// The session's settings values, its board operations, and the model's view answered here.
+#include "GameSession.h"
+
+#include "Dialogs.h"
+#include "Errors.h"
+#include "FaceShuffle.h"
+#include "Settings.h"
+#include "ShownPath.h"
+
+#include <algorithm>
+#include <utility>
+
+GameSession::GameSession(QString settingsDir, QString listDir, Dialogs& dialogs, Clock clock)
+    : settingsDir_(std::move(settingsDir)), listDir_(std::move(listDir)), dialogs_(dialogs),
+      clock_(std::move(clock)), game_(*this, random_, clock_),
+      deckFile_(listDir_ + DefaultDeckFile), spielFile_(listDir_ + DefaultSpielFile) {}
+
+GameSession::~GameSession() = default;
+
+void GameSession::AddObserver(SessionObserver& observer) {
+    observers_.push_back(&observer);
+}
+
+void GameSession::RemoveObserver(SessionObserver& observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), &observer),
+                     observers_.end());
+}
+
+void GameSession::NotifySettings() {
+    for (SessionObserver* observer : std::vector(observers_))
+        observer->SettingsChanged();
+}
+
+void GameSession::SetAutoShuffle(bool on) {
+    if (on == autoShuffle_)
+        return;
+    autoShuffle_ = on;
+    NotifySettings();
+}
+
+void GameSession::SetDeckAutoSave(bool on) {
+    if (on == deckAutoSave_)
+        return;
+    deckAutoSave_ = on;
+    NotifySettings();
+}
+
+const QImage* GameSession::FacePictureFor(int place) const {
+    const std::vector<std::int32_t>& dealt = game_.DealtFaces();
+    if (place < 0 || place >= static_cast<int>(dealt.size()))
+        return nullptr;
+    const int face = dealt[static_cast<size_t>(place)];
+    if (face < 0 || face >= facePictures_.Count())
+        return nullptr;
+    return &facePictures_[face];
+}
+
+void GameSession::RedrawFaceUp() {
+    if (view_)
+        view_->RedrawFaceUp();
+}
+
+void GameSession::MakeBackTile() {
+    if (deckIndex_ < 0 || deckIndex_ >= deckPictures_.Count())
+        deckIndex_ = 0;
+    if (view_)
+        view_->MakeBackTile(deckPictures_.IsEmpty() ? nullptr : &deckPictures_[deckIndex_]);
+}
+
+void GameSession::RepaintBoard() {
+    if (view_)
+        view_->RepaintBoard();
+}
+
+void GameSession::ShuffleFaces() {
+    ShufflePictures(facePictures_, random_, clock_());
+    for (SessionObserver* observer : std::vector(observers_))
+        observer->FacesReordered();
+    RedrawFaceUp();
+}
+
+bool GameSession::SaveSettings() {
+    SettingsValues values;
+    values.listDir = listDir_;
+    values.deckFile = deckFile_;
+    values.spielFile = spielFile_;
+    values.deckIndex = deckIndex_;
+    values.cardCount = game_.CardCount();
+    values.playerCount = game_.PlayerCount();
+    values.removePairs = game_.RemovePairs();
+    values.autoShuffle = autoShuffle_;
+    values.deckAutoSave = deckAutoSave_;
+    try {
+        ::SaveSettings(settingsDir_, values);
+        return true;
+    } catch (const EStreamError&) {
+        dialogs_.Message(MsgKind::Error,
+                         "Die Einstellungen konnten nicht in " + settingsDir_ + SettingsFileName +
+                             " gespeichert werden!",
+                         mbOK);
+        return false;
+    }
+}
+
+void GameSession::DrawTile(int place, TileState state) {
+    if (view_)
+        view_->DrawTile(place, state);
+}
+
+void GameSession::ShowScores() {
+    if (view_)
+        view_->ShowScores();
+}
+
+void GameSession::SetUpFooter() {
+    if (view_)
+        view_->SetUpFooter();
+    // The player ticks and the tick of "Wegnehmen" show the new game's values.
+    NotifySettings();
+}
+
+void GameSession::ShowWinner(WinnerSide side) {
+    if (view_)
+        view_->ShowWinner(side);
+}
+
+void GameSession::SetRemovePairsTick(bool) {
+    NotifySettings();
+}
+
+void GameSession::ChangeGrid() {
+    if (view_)
+        view_->SetGridSize();
+    // The tick of the card count follows the grid.
+    NotifySettings();
+    MakeBackTile();
+    if (view_) {
+        view_->MakeFaceTile();
+        view_->MakeEmptyTile();
+    }
+}
+
+bool GameSession::AskYesNo(const std::string& question) {
+    return dialogs_.Message(MsgKind::Confirmation, QString::fromStdString(question),
+                            mbYes | mbNo) == mbYes;
+}
+
+void GameSession::ShowError(const std::string& text) {
+    dialogs_.Message(MsgKind::Error, QString::fromStdString(text), mbOK);
+}
