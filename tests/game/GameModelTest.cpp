@@ -122,6 +122,62 @@ TEST_F(GameModelTest, PickStateTable) {
     }
 }
 
+// A second watcher of the game, as an accessibility layer or a computer player is.
+class RecordingObserver : public GameObserver {
+public:
+    explicit RecordingObserver(Calls& calls) : calls_(calls) {}
+    void GameDealt() override { calls_.push_back("dealt"); }
+    void CardTurned(int place) override { calls_.push_back("turned " + std::to_string(place)); }
+    void CardsTurnedBack(int first, int second) override {
+        calls_.push_back("back " + std::to_string(first) + " " + std::to_string(second));
+    }
+    void PairFound(int first, int second) override {
+        calls_.push_back("pair " + std::to_string(first) + " " + std::to_string(second));
+    }
+    void PairMissed(int first, int second) override {
+        calls_.push_back("miss " + std::to_string(first) + " " + std::to_string(second));
+    }
+    void TurnPassed(int player) override { calls_.push_back("turn " + std::to_string(player)); }
+    void GameEnded() override { calls_.push_back("ended"); }
+
+private:
+    Calls& calls_;
+};
+
+// Observers hear each event after the view drew it, in the view's order; the end comes before
+// the question whether to deal again, and a new deal after the answer.
+TEST_F(GameModelTest, ObserversHearWhatHappenedAfterTheViewDrewIt) {
+    DealSideBySide(4, 2);
+    Calls heard;
+    RecordingObserver observer(heard);
+    model.AddObserver(observer);
+    // The observer writes into the view's record, so both orders show in one list.
+    RecordingObserver interleaved(view.calls);
+    model.AddObserver(interleaved);
+    Click(0);
+    Click(2); // a miss of the left player: the turn passes
+    Click(2); // turns both back and picks 2 again
+    Click(3); // the right player's pair
+    view.answers = {true};
+    Click(0);
+    Click(1); // the last pair: the end, then the new deal
+    EXPECT_EQ(heard, (Calls{"turned 0", "turned 2", "miss 0 2", "turn 1", "back 0 2", "turned 2",
+                            "turned 3", "pair 2 3", "turned 0", "turned 1", "pair 0 1", "ended",
+                            "dealt"}));
+    const auto at = [this](const std::string& call) {
+        return std::find(view.calls.begin(), view.calls.end(), call) - view.calls.begin();
+    };
+    EXPECT_LT(at("draw 2 Open"), at("turned 2"));
+    EXPECT_LT(at("draw 3 Found"), at("pair 2 3"));
+    EXPECT_LT(at("winner right"), at("ended"));
+    EXPECT_LT(at("ended"), at("ask Karten neu mischen?"));
+
+    model.RemoveObserver(observer);
+    model.NewGame();
+    EXPECT_EQ(heard.back(), "dealt");
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "dealt"), 1);
+}
+
 TEST_F(GameModelTest, MatchKeepsTurnMissPassesItOnlyWithTwoPlayers) {
     for (int players : {1, 2}) {
         SCOPED_TRACE(players);
