@@ -14,18 +14,22 @@ class QWidget;
 // disabled or in an inactive window (the palette's other colour groups play no part).
 QColor ActiveColor(const QWidget& control, QPalette::ColorRole role);
 
+// The colour properties every custom control has; the control inherits them.
 class ControlColor {
 public:
-    explicit ControlColor(QWidget& owner) : owner_(owner) {}
-
-    // With ParentColor the parent's colour, else the own one.
+    // Background: with ParentColor the parent's (palette Window role), else the own one.
     TColor Color() const;
     // Setting a colour turns ParentColor off.
     void SetColor(TColor value);
     bool ParentColor() const { return parentColor_; }
     void SetParentColor(bool value);
+    // Font.Color: the palette's WindowText role, inherited by children like the font.
     TColor FontColor() const;
     void SetFontColor(TColor value);
+
+protected:
+    explicit ControlColor(QWidget& owner) : owner_(owner) {}
+    ~ControlColor() = default;
 
 private:
     QWidget& owner_;

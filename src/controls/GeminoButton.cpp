@@ -25,7 +25,8 @@ QImage OwnCopy(const QImage& image) {
 
 } // namespace
 
-TCustomGeminoButton::TCustomGeminoButton(QWidget* parent) : QWidget(parent) {
+TCustomGeminoButton::TCustomGeminoButton(QWidget* parent)
+    : QWidget(parent), ControlColor(static_cast<QWidget&>(*this)) {
     resize(101, 25);
     setMouseTracking(true);
     // Qt must not focus on every press: only a press on the active area takes the focus.
@@ -266,6 +267,4 @@ void TCustomGeminoButton::Resize() {
 
 // --- TGeminoButton ---------------------------------------------------------------------------
 
-TGeminoButton::TGeminoButton(QWidget* parent)
-    : TCustomGeminoButton(parent), m_BevelInner(TBevelCut::bvRaised),
-      m_BevelOuter(TBevelCut::bvLowered) {}
+TGeminoButton::TGeminoButton(QWidget* parent) : TCustomGeminoButton(parent) {}

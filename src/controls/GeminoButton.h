@@ -21,7 +21,7 @@ class QMenu;
 // Button: a push button, never down. Schalter: a switch that clicks move down and up.
 enum class TButtTyp : std::uint8_t { Button, Schalter };
 
-class TCustomGeminoButton : public QWidget {
+class TCustomGeminoButton : public QWidget, public ControlColor {
     Q_OBJECT
 
 public:
@@ -34,14 +34,6 @@ public:
     // --- Caption, colours, cursor, menu -------------------------------------------------------
     QString Caption() const { return m_Caption; }
     void SetCaption(const QString& value);
-    // Background: with ParentColor the parent's (palette Window role), else Color.
-    TColor Color() const { return m_Colors.Color(); }
-    void SetColor(TColor value) { m_Colors.SetColor(value); }
-    bool ParentColor() const { return m_Colors.ParentColor(); }
-    void SetParentColor(bool value) { m_Colors.SetParentColor(value); }
-    TColor FontColor() const { return m_Colors.FontColor(); }
-    void SetFontColor(TColor value) { m_Colors.SetFontColor(value); }
-    // Font.Color: the palette's WindowText role.
     // The cursor shown over the active area; QWidget::setCursor sets it too.
     QCursor Cursor() const { return m_Cursor; }
     void SetCursor(const QCursor& value);
@@ -214,7 +206,6 @@ private:
     TColor m_TextMarkiertShadowColor = clWhite;
     TColor m_TextGedruecktColor = clBlack;
     TColor m_TextGedruecktShadowColor = clWhite;
-    ControlColor m_Colors{*this};
     QCursor m_Cursor;
     QPointer<QMenu> m_PopupMenu;
     QPointer<QAction> m_Action;
@@ -236,36 +227,9 @@ private:
     int m_ShortcutId = 0;
 };
 
-// Kept from the forms without effect: Qt widgets have no non-client bevel and no anchoring.
-enum class TBevelCut : std::uint8_t; // the panel's bevel kinds
-enum class TBevelKind : std::uint8_t { bkNone, bkTile, bkSoft, bkFlat };
-
 class TGeminoButton : public TCustomGeminoButton {
     Q_OBJECT
 
 public:
-    enum TAnchorKind : std::uint8_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
-
     explicit TGeminoButton(QWidget* parent = nullptr);
-
-    TBevelCut BevelInner() const { return m_BevelInner; }
-    void SetBevelInner(TBevelCut value) { m_BevelInner = value; }
-    TBevelCut BevelOuter() const { return m_BevelOuter; }
-    void SetBevelOuter(TBevelCut value) { m_BevelOuter = value; }
-    TBevelKind BevelKind() const { return m_BevelKind; }
-    void SetBevelKind(TBevelKind value) { m_BevelKind = value; }
-    std::uint8_t Anchors() const { return m_Anchors; }
-    void SetAnchors(std::uint8_t value) { m_Anchors = value; }
-    bool ShowHint() const { return m_ShowHint; }
-    void SetShowHint(bool value) { m_ShowHint = value; }
-    bool ParentShowHint() const { return m_ParentShowHint; }
-    void SetParentShowHint(bool value) { m_ParentShowHint = value; }
-
-private:
-    TBevelCut m_BevelInner;
-    TBevelCut m_BevelOuter;
-    TBevelKind m_BevelKind = TBevelKind::bkNone;
-    std::uint8_t m_Anchors = akLeft | akTop;
-    bool m_ShowHint = false;
-    bool m_ParentShowHint = true;
 };

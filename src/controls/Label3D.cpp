@@ -7,7 +7,8 @@
 #include <QShortcut>
 #include <algorithm>
 
-TCustomLabel3D::TCustomLabel3D(QWidget* parent) : QWidget(parent) {
+TCustomLabel3D::TCustomLabel3D(QWidget* parent)
+    : QWidget(parent), ControlColor(static_cast<QWidget&>(*this)) {
     resize(100, 21);
     setAttribute(Qt::WA_OpaquePaintEvent, !m_Transparent);
 }

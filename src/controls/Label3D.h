@@ -27,7 +27,7 @@ enum class TLabelBorderStyle : std::uint8_t {
 
 // A transparent child widget without focus stands for the windowless control: with Transparent
 // it leaves the parent's drawing untouched where it paints nothing.
-class TCustomLabel3D : public QWidget {
+class TCustomLabel3D : public QWidget, public ControlColor {
     Q_OBJECT
 
 public:
@@ -70,12 +70,6 @@ public:
 
     QString Caption() const { return m_Caption; }
     void SetCaption(const QString& value);
-    TColor Color() const { return m_Colors.Color(); }
-    void SetColor(TColor value) { m_Colors.SetColor(value); }
-    bool ParentColor() const { return m_Colors.ParentColor(); }
-    void SetParentColor(bool value) { m_Colors.SetParentColor(value); }
-    TColor FontColor() const { return m_Colors.FontColor(); }
-    void SetFontColor(TColor value) { m_Colors.SetFontColor(value); }
 
     // Sizes the label to its caption plus the margins (and the shadow's depth) when AutoSize.
     void FitToCaption();
@@ -121,7 +115,6 @@ private:
     bool m_Transparent = false;
 
     QString m_Caption;
-    ControlColor m_Colors{*this};
     QPointer<QShortcut> m_Shortcut;
 };
 

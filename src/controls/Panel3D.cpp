@@ -90,7 +90,8 @@ QImage ClearKeyColour(const QImage& picture) {
 
 } // namespace
 
-TCustomPanel3D::TCustomPanel3D(QWidget* parent) : QWidget(parent) {
+TCustomPanel3D::TCustomPanel3D(QWidget* parent)
+    : QWidget(parent), ControlColor(static_cast<QWidget&>(*this)) {
     resize(185, 41);
     // Every pixel is painted from the off-screen buffer, so Qt need not erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -44,7 +44,7 @@ enum class TPenStyle : std::uint8_t {
     psInsideFrame
 };
 
-class TCustomPanel3D : public QWidget {
+class TCustomPanel3D : public QWidget, public ControlColor {
     Q_OBJECT
 
 public:
@@ -69,9 +69,6 @@ public:
     void SetBorderWidth(int value); // 0 and up
     bool Ctl3D() const { return m_Ctl3D; }
     void SetCtl3D(bool value);
-    // Only stored: Qt has no tool-control query for it to answer.
-    bool Locked() const { return m_Locked; }
-    void SetLocked(bool value) { m_Locked = value; }
 
     const QImage& Picture() const { return m_Picture; }
     void SetPicture(const QImage& value);
@@ -123,14 +120,6 @@ public:
     // (shown or grabbed), a caption moves into an empty Text as its only line.
     QString Caption() const { return m_Caption; }
     void SetCaption(const QString& value);
-    // Background: with ParentColor the parent's (palette Window role), else Color.
-    TColor Color() const { return m_Colors.Color(); }
-    void SetColor(TColor value) { m_Colors.SetColor(value); }
-    bool ParentColor() const { return m_Colors.ParentColor(); }
-    void SetParentColor(bool value) { m_Colors.SetParentColor(value); }
-    TColor FontColor() const { return m_Colors.FontColor(); }
-    void SetFontColor(TColor value) { m_Colors.SetFontColor(value); }
-    // Font.Color: the palette's WindowText role, inherited by children like the font.
 
     int FrameInset() const;
     QRect TextRect() const;
@@ -172,7 +161,6 @@ private:
     TBorderStyle m_BorderStyle = TBorderStyle::bsNone;
     int m_BorderWidth = 0;
     bool m_Drawing = false;
-    bool m_Locked = false;
     QImage m_Picture;
     QImage m_TransparentPicture; // m_Picture with its key colour cleared, made on demand
     TAlignment m_PictureAlignmentHorz = TAlignment::taLeftJustify;
@@ -197,7 +185,6 @@ private:
     TTextStyle m_TextStyle = TTextStyle::taShadow;
 
     QString m_Caption;
-    ControlColor m_Colors{*this};
     bool m_Ctl3D = true;
     bool m_Created = false;
     LineMeasure m_LineMeasure;
