@@ -1,7 +1,7 @@
 // The picture dialog's preview of a picture file: decoded no larger than the preview shows it.
 #pragma once
 
-#include "PicturePreview.h"
+#include "PreviewImage.h"
 
 #include <QSize>
 #include <QString>

@@ -1,13 +1,13 @@
 // Shows the hourglass cursor for the lifetime of the guard, also when a failure ends the work.
 #pragma once
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QCursor>
 
 class CursorGuard {
 public:
-    CursorGuard() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~CursorGuard() { QApplication::restoreOverrideCursor(); }
+    CursorGuard() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~CursorGuard() { QGuiApplication::restoreOverrideCursor(); }
     CursorGuard(const CursorGuard&) = delete;
     CursorGuard& operator=(const CursorGuard&) = delete;
 };

@@ -1,24 +1,12 @@
 // The preview pane of the picture open dialog: the chosen file scaled to fit, its size below.
 #pragma once
 
-#include <QImage>
-#include <QSize>
+#include "PreviewImage.h"
+
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 class QLabel;
-
-// A picture to preview, and the natural size the size line names.
-struct PreviewPicture {
-    QImage picture;
-    QSize natural;
-};
-
-// Loads a picture for the preview, best no larger than the pane shows it (a larger one is scaled
-// to fit); throws when the file is no picture it can read. Runs on a worker thread, one call at
-// a time.
-using PictureLoader = std::function<PreviewPicture(const QString& path)>;
 
 struct PreviewDecodes;
 struct PreviewOutcome;
