@@ -74,8 +74,8 @@ void TDeckkarten::AddFiles(const QStringList& paths) {
     if (files.isEmpty())
         return;
     ShowProgress(static_cast<int>(files.size()));
-    const std::optional<QString> failure = AppendPictures(files, static_cast<int>(files.size()),
-                                                          PictureRules::Backs, session_.DeckPictures());
+    const std::optional<QString> failure = AppendPictures(
+        files, static_cast<int>(files.size()), PictureRules::Backs, session_.DeckPictures());
     ShowCommands();
     Changed = true;
     Grid->UpdateGridHeight();
@@ -90,27 +90,18 @@ std::optional<QString> TDeckkarten::ChooseDeckFile() {
     // pictures after its damage, any other file everything; then the dialog lets the user choose.
     if (CB_Auto->isChecked() && MayReplaceUnasked(deckFile))
         return deckFile;
-    // After "Nein" the dialog shows again with the name just chosen.
-    QString shown = deckFile;
-    for (;;) {
-        const std::optional<QString> path =
-            dialogs_.SaveFile(ListFileRequest(shown, QFileInfo(shown).fileName()));
-        if (!path)
-            return std::nullopt;
-        const QString target = FileMeant(*path);
-        // Only the current list itself is overwritten without a question, and only while it is a
-        // whole list; on Linux another spelling of its name is another file.
-        const bool unasked = IsSameFile(target, deckFile) && MayReplaceUnasked(target);
-        if (QFileInfo::exists(target) && !unasked &&
-            dialogs_.Message(MsgKind::Warning,
-                             "Die Datei >\n\n" + ShownPath(target) +
-                                 "\n\nexistiert bereits, soll sie überschrieben werden?",
-                             mbYes | mbNo) != mbYes) {
-            shown = target;
-            continue;
-        }
-        return target;
-    }
+    // After "Nein" the dialog shows again with the name just chosen. Only the current list
+    // itself is overwritten without a question, and only while it is a whole list; on Linux
+    // another spelling of its name is another file.
+    ListTarget target{deckFile, QFileInfo(deckFile).fileName(), true,
+                      [](const QString& path) {
+                          return "Die Datei >\n\n" + ShownPath(path) +
+                                 "\n\nexistiert bereits, soll sie überschrieben werden?";
+                      },
+                      [&deckFile](const QString& path) {
+                          return IsSameFile(path, deckFile) && MayReplaceUnasked(path);
+                      }};
+    return ChooseListTarget(target);
 }
 
 void TDeckkarten::SaveDeckList() {

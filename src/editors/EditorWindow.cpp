@@ -5,6 +5,8 @@
 #include "CursorGuard.h"
 #include "DecodePipeline.h"
 #include "Dialogs.h"
+#include "FileNames.h"
+#include "ListDialogs.h"
 #include "ListLock.h"
 #include "PicListFile.h"
 #include "PictureFolder.h"
@@ -180,6 +182,23 @@ TEditorWindow::WriteOutcome TEditorWindow::WriteList(const QString& path, const 
             ShowCommands();
     }
     return outcome;
+}
+
+std::optional<QString> TEditorWindow::ChooseListTarget(ListTarget& target) {
+    for (;;) {
+        const std::optional<QString> chosen =
+            dialogs_.SaveFile(ListFileRequest(target.folderOf, target.name));
+        if (!chosen)
+            return std::nullopt;
+        const QString path = FileMeant(*chosen);
+        target.name = QFileInfo(path).fileName();
+        if (target.follow)
+            target.folderOf = path;
+        if (QFileInfo::exists(path) && !target.unasked(path) &&
+            dialogs_.Message(MsgKind::Warning, target.question(path), mbYes | mbNo) != mbYes)
+            continue;
+        return path;
+    }
 }
 
 void TEditorWindow::ReportFailure(const QString& text) {

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class BevelPanel;
@@ -79,6 +80,21 @@ protected:
         std::optional<QString> failure;
     };
     WriteOutcome WriteList(const QString& path, const PictureList& list);
+
+    // How the save dialog of a list asks before a file is replaced.
+    struct ListTarget {
+        QString folderOf; // the dialog starts in this file's folder
+        QString name;     // and shows this name; both follow each choice (see follow)
+        bool follow;      // after "Nein" the dialog starts in the chosen file's folder
+        // The warning that asks whether the existing file at path may be replaced.
+        std::function<QString(const QString& path)> question;
+        // True when the existing file at path is replaced without the question.
+        std::function<bool(const QString& path)> unasked;
+    };
+    // Shows the save dialog until the user chooses a file that may be written (a name typed
+    // without extension means an existing list whose ".lst" differs only in case); nothing when
+    // the dialog is cancelled. target.name is the name chosen last, also after a cancel.
+    std::optional<QString> ChooseListTarget(ListTarget& target);
 
     // Shows a failure the way the general error report does.
     void ReportFailure(const QString& text);

@@ -18,22 +18,17 @@
 #include <utility>
 
 bool TSpielkarten::Button5Click() {
-    QString target;
-    for (;;) {
-        const std::optional<QString> path =
-            dialogs_.SaveFile(ListFileRequest(session_.SpielFile(), lastSaveName_));
-        if (!path)
-            return true;
-        target = FileMeant(*path);
-        lastSaveName_ = QFileInfo(target).fileName();
-        if (QFileInfo::exists(target) &&
-            dialogs_.Message(MsgKind::Warning,
-                             "Soll die Datei '" + ShownPath(target) + "' überschrieben werden?",
-                             mbYes | mbNo) != mbYes)
-            continue;
-        break;
-    }
-    return SaveFaceList(target);
+    // Every existing file is asked about, the current list too.
+    ListTarget target{session_.SpielFile(), lastSaveName_, false,
+                      [](const QString& path) {
+                          return "Soll die Datei '" + ShownPath(path) + "' überschrieben werden?";
+                      },
+                      [](const QString&) { return false; }};
+    const std::optional<QString> path = ChooseListTarget(target);
+    lastSaveName_ = target.name;
+    if (!path)
+        return true;
+    return SaveFaceList(*path);
 }
 
 bool TSpielkarten::SaveFaceList(const QString& path) {
