@@ -4,12 +4,12 @@
 #include "Dialogs.h"
 #include "FileNames.h"
 #include "GameSession.h"
-#include "ListDialogs.h"
 #include "PictureList.h"
 #include "ReplaceableList.h"
 #include "ShownPath.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QPushButton>
 
 TDeckkarten::TDeckkarten(GameSession& session, Dialogs& dialogs, QWidget* parent)
