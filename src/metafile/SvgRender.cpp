@@ -32,8 +32,9 @@ const char* RasterFormatOf(const QByteArray& bytes) {
 }
 
 // The reference made anew as "data:image/FORMAT;base64,..." when it is a base64 data: URI
-// holding a picture of a raster format; empty for anything else. Qt's renderer decodes the
-// bytes of the new URI exactly as they were checked here, whatever the old one looked like.
+// holding a picture of a raster format; empty for anything else. Qt's renderer decodes what
+// follows a URI's last "base64,", which need not be what was checked here; from the new URI it
+// decodes exactly the bytes checked.
 QString RasterDataUri(QStringView reference) {
     if (!reference.startsWith(u"data:"))
         return {};
@@ -101,14 +102,15 @@ QByteArray SvgOwnBytes(const QByteArray& svg) {
             continue;
         }
         if (token == QXmlStreamReader::StartElement && reader.name() == u"image") {
-            const std::optional<QXmlStreamAttributes> own = OwnImageAttributes(reader.attributes());
-            if (!own) {
+            const std::optional<QXmlStreamAttributes> kept =
+                OwnImageAttributes(reader.attributes());
+            if (!kept) {
                 leftOut = 1;
                 continue;
             }
             // As writeCurrentToken writes an element, with the references made anew.
             writer.writeStartElement(reader.namespaceUri().toString(), reader.name().toString());
-            writer.writeAttributes(*own);
+            writer.writeAttributes(*kept);
             continue;
         }
         if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::EndElement ||
