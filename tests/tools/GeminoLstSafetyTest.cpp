@@ -345,6 +345,13 @@ TEST_F(GeminoLstSafetyTest, NamesThatAreNoUtf8AreReportedNeverChangedAndShownEsc
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_TRUE(failed.err.contains(Path("kaputt\\x1B[2J.png"))) << failed.err.toStdString();
     EXPECT_FALSE(failed.err.contains(u'\x1b'));
+    // So does one with a right-to-left override, which would show "gpj.exe" as "exe.jpg".
+    const QString turned = Write(QString("rechnung") + QChar(0x202E) + "gpj.exe.png", png.left(30));
+    const Result turnedResult = Lst({"create", Path("neu.lst"), turned});
+    EXPECT_EQ(turnedResult.exitCode, 1);
+    EXPECT_TRUE(turnedResult.err.contains(Path("rechnung\\u202Egpj.exe.png")))
+        << turnedResult.err.toStdString();
+    EXPECT_FALSE(turnedResult.err.contains(QChar(0x202E)));
 
     // A list name that is no UTF-8 is refused before anything is made under any name.
     const QList<QByteArray> before = RawNames(Path(""));
