@@ -1,38 +1,19 @@
 // gemino-lst print run as a program, its PDF rendered by poppler as a user sees it: the pages,
 // where the cards stand, which picture is in which square, the backs behind their faces, the
 // pictures as stored, and calls that fail without writing anything.
-#include "LstFixture.h"
+#include "PrintFixture.h"
 
-#include "DiskFaults.h"
 #include "JpegCodec.h"
 
-#include <QDirIterator>
-#include <QProcess>
 #include <QSet>
-#include <QStandardPaths>
 #include <cmath>
 #include <cstdint>
-
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
 namespace {
 
 using list_fixtures::ChannelDiff;
 using list_fixtures::ColourOf;
 using list_fixtures::Solid;
-
-constexpr double MillimetresPerInch = 25.4;
-
-// A page as pdftoppm rendered it, read in millimetres from the page's top left.
-struct Page {
-    QImage image;
-    int dpi = 0;
-
-    int Px(double mm) const { return static_cast<int>(std::floor(mm * dpi / MillimetresPerInch)); }
-    QRgb At(double x, double y) const { return image.pixel(Px(x), Px(y)); }
-};
 
 bool IsWhite(QRgb pixel) {
     return qRed(pixel) >= 250 && qGreen(pixel) >= 250 && qBlue(pixel) >= 250;
@@ -46,67 +27,7 @@ std::string Rgb(QRgb pixel) {
     return QColor(pixel).name().toStdString();
 }
 
-// Runs a poppler tool; fails the test when it is missing or fails.
-QByteArray Poppler(const char* tool, const QStringList& arguments) {
-    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(tool));
-    if (program.isEmpty()) {
-        ADD_FAILURE() << tool << " is missing: scripts/install-deps.sh installs poppler-utils";
-        return {};
-    }
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        ADD_FAILURE() << tool << " failed: " << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput();
-}
-
-// A list of these pictures, written as the editors write one.
-void WriteList(const QString& path, const std::vector<QImage>& pictures) {
-    PictureList list;
-    for (const QImage& picture : pictures)
-        list.Append(picture);
-    WritePictureList(path, list);
-}
-
-std::vector<QImage> Solids(int count, QSize size = {16, 16}) {
-    std::vector<QImage> pictures;
-    for (int i = 0; i < count; ++i)
-        pictures.push_back(Solid(size.width(), size.height(), ColourOf(i)));
-    return pictures;
-}
-
-class PrintTest : public LstFolder {
-protected:
-    // Every page (or the pages first .. last) of the PDF rendered at dpi.
-    std::vector<Page> Render(const QString& pdf, int dpi, int first = 0, int last = 0) {
-        const QString folder = Path(QStringLiteral("seiten%1").arg(++renderings_));
-        QDir().mkpath(folder);
-        QStringList arguments = {"-r", QString::number(dpi), "-png"};
-        if (first > 0)
-            arguments += {"-f", QString::number(first), "-l", QString::number(last)};
-        Poppler("pdftoppm", arguments + QStringList{pdf, folder + "/seite"});
-        std::vector<Page> pages;
-        for (const QString& name : QDir(folder).entryList({"seite*.png"}, QDir::Files, QDir::Name))
-            pages.push_back(
-                {QImage(QDir(folder).filePath(name)).convertToFormat(QImage::Format_RGB32), dpi});
-        return pages;
-    }
-
-    // Every file and folder below the test's folder, for "nothing was written".
-    QSet<QString> Entries() const {
-        QSet<QString> entries;
-        QDirIterator it(Path(""),
-                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            entries.insert(it.next());
-        return entries;
-    }
-
-private:
-    int renderings_ = 0;
-};
+using PrintTest = PrintFolder;
 
 // The cards of one sheet as the test works them out from the paper and the card's side.
 struct Grid {
@@ -490,148 +411,6 @@ TEST_F(PrintTest, WrongCallsAndFailuresWriteNothing) {
     EXPECT_TRUE(usage.out.contains("  gemino-lst print [--size MM] [--paper A4|Letter] [--once] "
                                    "[--backs DECKLISTE[:N]]\n"))
         << usage.out.toStdString();
-}
-
-// The output replaces a PDF or nothing: a list, another file or a device given in its place by
-// mistake stays as it is, and a link is followed only to a PDF, which is replaced while the link
-// stays.
-TEST_F(PrintTest, TheOutputReplacesOnlyAPdfAndALinkIsFollowedOnlyToOne) {
-    const QString list = Path("gut.lst");
-    WriteList(list, Solids(2));
-    const QByteArray listBytes = Bytes(list);
-    const QByteArray oldPdf = "%PDF-1.4\n% die alte Datei\n";
-    const auto link = [this](const QString& name, const QString& target) {
-        EXPECT_EQ(::symlink(QFile::encodeName(target).constData(),
-                            QFile::encodeName(Path(name)).constData()),
-                  0);
-        return Path(name);
-    };
-    ASSERT_EQ(::link(QFile::encodeName(list).constData(),
-                     QFile::encodeName(Path("zweitname.pdf")).constData()),
-              0);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("warte.pdf")).constData(), 0644), 0);
-    // The null device's numbers, made here, so no device of the system is at stake.
-    const bool device = ::mknod(QFile::encodeName(Path("geraet.pdf")).constData(), S_IFCHR | 0666,
-                                makedev(1, 3)) == 0;
-    const QString notPdf = " gibt es schon, und sie ist keine PDF-Datei; sie wird nicht ersetzt.";
-    const QString notFile =
-        " gibt es schon, und sie ist keine gewöhnliche Datei; sie wird nicht ersetzt.";
-    struct Case {
-        const char* what;
-        QString output;
-        QString refusal;      // the first line of the message; empty: the PDF is written
-        QString written = {}; // the file that then holds the PDF
-    };
-    std::vector<Case> cases = {
-        {"a list named .pdf", Write("liste.pdf", listBytes),
-         "Die Datei " + Path("liste.pdf") + notPdf},
-        {"a hard link of a list", Path("zweitname.pdf"),
-         "Die Datei " + Path("zweitname.pdf") + notPdf},
-        {"a text", Write("notiz.pdf", "Einkaufsliste"), "Die Datei " + Path("notiz.pdf") + notPdf},
-        {"an empty file", Write("leer.pdf", ""), "Die Datei " + Path("leer.pdf") + notPdf},
-        {"a FIFO", Path("warte.pdf"), "Die Datei " + Path("warte.pdf") + notFile},
-        {"a link to a list", link("verweis.pdf", list),
-         "Die Datei " + Path("verweis.pdf") + " (ein Verweis auf " + list + ")" + notPdf},
-        {"a link to a FIFO", link("rohr.pdf", "warte.pdf"),
-         "Die Datei " + Path("rohr.pdf") + " (ein Verweis auf " + Path("warte.pdf") + ")" +
-             notFile},
-        {"a link to nothing", link("ins-leere.pdf", "fehlt.pdf"),
-         "Die Datei " + Path("ins-leere.pdf") + " ist ein Verweis auf " + Path("fehlt.pdf") +
-             ", und dort ist keine Datei; sie wird nicht ersetzt."},
-        {"a PDF", Write("alt.pdf", oldPdf), {}, Path("alt.pdf")},
-        {"a link to a PDF",
-         link("zum-pdf.pdf", Write("Ordner/ziel.pdf", oldPdf)),
-         {},
-         Path("Ordner/ziel.pdf")},
-        {"nothing", Path("neu.pdf"), {}, Path("neu.pdf")},
-    };
-    if (device) {
-        cases.push_back(
-            {"a device", Path("geraet.pdf"), "Die Datei " + Path("geraet.pdf") + notFile});
-        cases.push_back({"a link to a device", link("zum-geraet.pdf", "geraet.pdf"),
-                         "Die Datei " + Path("zum-geraet.pdf") + " (ein Verweis auf " +
-                             Path("geraet.pdf") + ")" + notFile});
-    }
-    const auto kind = [](const QString& path) {
-        struct stat status {};
-        return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode)
-                                                                          : -1;
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const int before = kind(c.output);
-        const QString linkTarget = QFile::symLinkTarget(c.output);
-        // A regular file's bytes (through a link); a FIFO or a device is never opened.
-        struct stat followed {};
-        const bool regular = ::stat(QFile::encodeName(c.output).constData(), &followed) == 0 &&
-                             S_ISREG(followed.st_mode);
-        const QByteArray bytes = regular ? Bytes(c.output) : QByteArray();
-        const Result result = Lst({"print", list, c.output});
-        if (c.refusal.isEmpty()) {
-            EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-            EXPECT_TRUE(Bytes(c.written).startsWith("%PDF-"));
-            EXPECT_NE(Bytes(c.written), oldPdf);
-            EXPECT_EQ(QFile::symLinkTarget(c.output), linkTarget); // a link stays a link
-            EXPECT_EQ(Render(c.written, 10).size(), 1u);
-            continue;
-        }
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.err, "gemino-lst: " + c.refusal + "\ngemino-lst: Die Datei " + c.output +
-                                  " wurde nicht geschrieben.\n");
-        EXPECT_EQ(result.out, QString());
-        EXPECT_EQ(kind(c.output), before);
-        EXPECT_EQ(QFile::symLinkTarget(c.output), linkTarget);
-        if (regular) {
-            EXPECT_EQ(Bytes(c.output), bytes);
-        }
-    }
-    EXPECT_EQ(Bytes(list), listBytes);
-    if (!device)
-        GTEST_SKIP() << "the device cases need the right to make a device node (root)";
-}
-
-// Qt's PDF writer goes on when the disk takes only part of a write and reports nothing: the tool
-// checks every write and the file's size, so a full disk gives no broken PDF in place of the old.
-TEST_F(PrintTest, AFullDiskLeavesTheOldPdfAndNoBrokenOne) {
-    SmallFileSystem disk(64);
-    if (!disk.IsMounted())
-        GTEST_SKIP() << disk.Problem().toStdString();
-    // Noise stays large even compressed without loss: each picture takes some 120 kB in the PDF.
-    std::vector<QImage> noise;
-    std::uint32_t state = 12345;
-    for (int i = 0; i < 3; ++i) {
-        QImage picture(200, 200, QImage::Format_RGB32);
-        for (int y = 0; y < picture.height(); ++y) {
-            for (int x = 0; x < picture.width(); ++x) {
-                state = state * 1664525u + 1013904223u;
-                picture.setPixel(x, y, 0xff000000u | (state >> 8));
-            }
-        }
-        noise.push_back(picture);
-    }
-    WriteList(Path("rauschen.lst"), noise);
-    WriteList(Path("klein.lst"), Solids(2));
-    const QString pdf = disk.Path() + QStringLiteral("/karten.pdf");
-    const QByteArray old = "%PDF-1.4\n% die alte Datei\n";
-    {
-        QFile file(pdf);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(old), old.size());
-    }
-
-    const Result full = Lst({"print", Path("rauschen.lst"), pdf});
-    EXPECT_EQ(full.exitCode, 1);
-    EXPECT_EQ(full.err, "gemino-lst: Die Datei " + pdf +
-                            " kann nicht geschrieben werden.\ngemino-lst: Die Datei " + pdf +
-                            " wurde nicht geschrieben.\n");
-    EXPECT_EQ(full.out, QString());
-    EXPECT_EQ(Bytes(pdf), old);
-    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"karten.pdf"});
-
-    // What fits is written, on the same disk.
-    const Result fits = Lst({"print", Path("klein.lst"), pdf});
-    EXPECT_EQ(fits.exitCode, 0) << fits.err.toStdString();
-    EXPECT_EQ(Render(pdf, 10).size(), 1u);
 }
 
 } // namespace
