@@ -178,10 +178,12 @@ void TAP::SaveSettings() {
     values.deckAutoSave = Deckkarten ? Deckkarten->CB_Auto->isChecked() : true;
     try {
         ::SaveSettings(Paths.settingsDir, values);
-    } catch (const EStreamError&) {
+    } catch (const EStreamError& error) {
+        // The second line says why: a full disk, or a FIFO or folder of that name, say.
         dialogs_.Message(MsgKind::Error,
                          "Die Einstellungen konnten nicht in " + Paths.settingsDir +
-                             SettingsFileName + " gespeichert werden!",
+                             SettingsFileName + " gespeichert werden!\n" +
+                             QString::fromUtf8(error.what()),
                          mbOK);
     }
 }
