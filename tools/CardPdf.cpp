@@ -17,7 +17,8 @@ constexpr double MillimetresPerInch = 25.4;
 
 CardPdf::CardPdf(QIODevice& device, const QPageSize& paper, double card, const QImage& back,
                  const QString& title)
-    : writer_(&device), sheet_(paper.size(QPageSize::Millimeter), card), back_(back) {
+    : output_(device), writer_(&output_), sheet_(paper.size(QPageSize::Millimeter), card),
+      back_(back) {
     writer_.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF()));
     writer_.setTitle(title);
     writer_.setCreator(QStringLiteral("Gemino"));
@@ -49,7 +50,24 @@ bool CardPdf::Finish() {
         DrawBacks();
     if (painter_.isActive() && !painter_.end())
         failed_ = true;
-    return !failed_;
+    return !failed_ && !output_.Failed();
+}
+
+CardPdf::CheckedOutput::CheckedOutput(QIODevice& target) : target_(target) {
+    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+qint64 CardPdf::CheckedOutput::readData(char*, qint64) {
+    return -1;
+}
+
+qint64 CardPdf::CheckedOutput::writeData(const char* data, qint64 size) {
+    if (!failed_ && target_.write(data, size) == size) {
+        written_ += size;
+        return size;
+    }
+    failed_ = true;
+    return -1;
 }
 
 void CardPdf::NextPage() {

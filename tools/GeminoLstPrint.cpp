@@ -7,11 +7,19 @@
 #include "GeminoLstFailure.h"
 #include "GeminoLstReading.h"
 #include "PictureErrors.h"
+#include "RegularFile.h"
+#include "SafeSave.h"
+#include "ShownPath.h"
 
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <limits>
+#include <memory>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,7 +39,7 @@ QString TakeSize(const QString& value, PrintOptions& options) {
         return QStringLiteral("--size braucht eine Kantenlänge von %1 bis %2 mm, nicht \"%3\".")
             .arg(SmallestCard)
             .arg(LargestCard)
-            .arg(value);
+            .arg(ShownPath(value));
     options.card = card;
     return {};
 }
@@ -42,7 +50,7 @@ QString TakePaper(const QString& value, PrintOptions& options) {
     else if (value.compare(QLatin1String("Letter"), Qt::CaseInsensitive) == 0)
         options.letter = true;
     else
-        return QStringLiteral("--paper kennt A4 und Letter, nicht \"%1\".").arg(value);
+        return QStringLiteral("--paper kennt A4 und Letter, nicht \"%1\".").arg(ShownPath(value));
     return {};
 }
 
@@ -59,7 +67,7 @@ QString TakeBacks(const QString& value, PrintOptions& options) {
         options.backNumber = match.captured(2).toInt(&ok);
         if (!ok || options.backNumber < 1)
             return QStringLiteral("Die Nummer des Deckblatts in \"%1\" muss eine Zahl ab 1 sein.")
-                .arg(value);
+                .arg(ShownPath(value));
     }
     return {};
 }
@@ -80,6 +88,45 @@ QImage ReadPicture(const QString& path, int number) {
             reader.ReadRecordBytes();
         return reader.DecodeRecord(reader.ReadRecordBytes(), number);
     });
+}
+
+// True for a regular file whose first bytes are a PDF's header.
+bool IsPdf(const QString& path) {
+    FileProblem problem = FileProblem::None;
+    const std::unique_ptr<QFile> file =
+        OpenRegularFile(path, std::numeric_limits<qint64>::max(), problem);
+    return file && file->read(5) == "%PDF-";
+}
+
+// print replaces a PDF or nothing, so that a list, a device or any other file given in the
+// output's place by mistake stays as it is. A link is followed only to a PDF, which is then
+// replaced while the link stays. Gives the file to write; a folder, or a name in a folder that is
+// not there, is left to the writing, which cannot create it.
+QString PdfTarget(const QString& pdf) {
+    const QString target = SaveTarget(pdf);
+    const bool link = QFileInfo(pdf).isSymLink();
+    const QString named =
+        link ? QStringLiteral("%1 (ein Verweis auf %2)").arg(ShownPath(pdf), ShownPath(target))
+             : ShownPath(pdf);
+    struct stat status {};
+    if (::lstat(QFile::encodeName(target).constData(), &status) != 0) {
+        if (link && errno == ENOENT)
+            throw LstFailure(QStringLiteral("Die Datei %1 ist ein Verweis auf %2, und dort ist "
+                                            "keine Datei; sie wird nicht ersetzt.")
+                                 .arg(ShownPath(pdf), ShownPath(target)));
+        return target;
+    }
+    if (S_ISDIR(status.st_mode))
+        return target;
+    if (!S_ISREG(status.st_mode))
+        throw LstFailure(QStringLiteral("Die Datei %1 gibt es schon, und sie ist keine "
+                                        "gewöhnliche Datei; sie wird nicht ersetzt.")
+                             .arg(named));
+    if (!IsPdf(target))
+        throw LstFailure(QStringLiteral("Die Datei %1 gibt es schon, und sie ist keine "
+                                        "PDF-Datei; sie wird nicht ersetzt.")
+                             .arg(named));
+    return target;
 }
 
 [[noreturn]] void ThrowCannotWrite(const QString& path, const char* how) {
@@ -133,6 +180,7 @@ int RunPrint(const LstRequest& request, const PrintOptions& options) {
     try {
         if (!QFileInfo(list).isFile())
             throw LstFailure(NotFound(list));
+        const QString target = PdfTarget(pdf);
         const QImage back =
             options.backs.isEmpty() ? QImage() : ReadPicture(options.backs, options.backNumber);
         PicListReader reader = Reading(list, [&] { return PicListReader(list); });
@@ -142,7 +190,7 @@ int RunPrint(const LstRequest& request, const PrintOptions& options) {
                 QStringLiteral("Die Liste %1 enthält keine Bilder.").arg(ShownPath(list)));
 
         // Until commit() the PDF is a temporary file beside the target, dropped on any failure.
-        QSaveFile file(pdf);
+        QSaveFile file(target);
         if (!file.open(QIODevice::WriteOnly))
             ThrowCannotWrite(pdf, "erstellt");
         const QPageSize paper(options.letter ? QPageSize::Letter : QPageSize::A4);
@@ -157,9 +205,9 @@ int RunPrint(const LstRequest& request, const PrintOptions& options) {
             });
         });
         bar.Finish();
-        // As for lists: commit() would rename even when writing out the buffer failed.
-        if (!cards.Finish() || !file.flush() || file.error() != QFileDevice::NoError ||
-            !file.commit())
+        // As for lists: commit() would rename even when writing out the buffer failed, and
+        // QPdfWriter reports no write that fell short.
+        if (!cards.Finish() || !CommitSave(file, cards.Bytes()))
             ThrowCannotWrite(pdf, "geschrieben");
         Say(QStringLiteral("%1: %2 auf %3 geschrieben.")
                 .arg(ShownPath(pdf), Counted(cards.Cards(), "Karte", "Karten"),

@@ -50,10 +50,13 @@ DrawnPicture RenderMetafileData(const QString& fileName, const QByteArray& data,
 
 // The SVG with nothing that makes Qt's SVG renderer read another file: an <image> (with any
 // prefix) is left out, with everything inside it, unless it has a reference (href with any
-// prefix) and each of its references is a data: URI; processing instructions (an
-// "xml-stylesheet" one names a style sheet file), the document type and comments are left out.
-// Entities declared in the document type are expanded into the text. Empty when the data is no
-// well-formed XML or grows past 8 times its size and 1 MiB as its entities are expanded.
+// prefix) and each of its references is a base64 data: URI holding a PNG, JPEG, GIF, BMP or
+// WebP picture (by its bytes, whatever the URI's media type says; never an SVG, which would name
+// files of its own); such a reference is written anew as "data:image/FORMAT;base64,...".
+// Processing instructions (an "xml-stylesheet" one names a style sheet file), the document type
+// and comments are left out. Entities declared in the document type are expanded into the text.
+// Empty when the data is no well-formed XML (also after the root element) or grows past 8 times
+// its size and 1 MiB as its entities are expanded.
 QByteArray SvgOwnBytes(const QByteArray& svg);
 
 // Rounds a natural size in pixels (halves to even) and throws MetafileRenderError when it is

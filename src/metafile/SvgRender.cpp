@@ -2,26 +2,81 @@
 #include "MetafileRender.h"
 #include "SvgDraw.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <optional>
+
 namespace {
+
+// The raster formats an <image> may hold, by the bytes their files start with, as
+// QImageReader names them. Their readers draw only the bytes they are given. SVG is not among
+// them: Qt's renderer would draw it through its image plugin as a second document, which reads
+// the files it names itself.
+const char* RasterFormatOf(const QByteArray& bytes) {
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return "jpeg";
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return "gif";
+    if (bytes.startsWith("BM"))
+        return "bmp";
+    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return "webp";
+    return nullptr;
+}
+
+// The reference made anew as "data:image/FORMAT;base64,..." when it is a base64 data: URI
+// holding a picture of a raster format; empty for anything else. Qt's renderer decodes what
+// follows a URI's last "base64,", which need not be what was checked here; from the new URI it
+// decodes exactly the bytes checked.
+QString RasterDataUri(QStringView reference) {
+    if (!reference.startsWith(u"data:"))
+        return {};
+    const qsizetype comma = reference.indexOf(u',');
+    if (comma < 0 || !reference.first(comma).endsWith(u";base64", Qt::CaseInsensitive))
+        return {};
+    const QByteArray bytes = QByteArray::fromBase64(reference.sliced(comma + 1).toLatin1());
+    const char* format = RasterFormatOf(bytes);
+    if (format == nullptr)
+        return {};
+    // Qt's renderer ignores the URI's media type and lets QImage::fromData choose the reader by
+    // the bytes: the reader chosen must be that format's, never the SVG plugin.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    if (QImageReader(&buffer).format() != format)
+        return {};
+    return QStringLiteral("data:image/%1;base64,").arg(QLatin1String(format)) +
+           QLatin1String(bytes.toBase64());
+}
 
 // An <image> that names a file makes Qt's renderer open it: a FIFO or a device blocks it for
 // good, a large picture passes every size check, and any picture on the machine would end up in
-// a list that is passed on. Only a picture the SVG holds itself may stay.
-bool HoldsItsPicture(const QXmlStreamAttributes& attributes) {
+// a list that is passed on. Only a picture the SVG holds itself may stay: the attributes with
+// each reference made a RasterDataUri, or none when there is no reference or one is no such URI.
+std::optional<QXmlStreamAttributes> OwnImageAttributes(const QXmlStreamAttributes& attributes) {
+    QXmlStreamAttributes own;
     bool referenced = false;
     for (const QXmlStreamAttribute& attribute : attributes) {
-        if (attribute.name() != u"href")
+        if (attribute.name() != u"href") {
+            own.append(attribute);
             continue;
-        if (!attribute.value().startsWith(u"data:"))
-            return false;
+        }
+        const QString uri = RasterDataUri(attribute.value());
+        if (uri.isEmpty())
+            return std::nullopt;
+        own.append(attribute.qualifiedName().toString(), uri);
         referenced = true;
     }
-    return referenced;
+    if (!referenced)
+        return std::nullopt;
+    return own;
 }
 
 } // namespace
@@ -46,9 +101,16 @@ QByteArray SvgOwnBytes(const QByteArray& svg) {
                                                                : 0;
             continue;
         }
-        if (token == QXmlStreamReader::StartElement && reader.name() == u"image" &&
-            !HoldsItsPicture(reader.attributes())) {
-            leftOut = 1;
+        if (token == QXmlStreamReader::StartElement && reader.name() == u"image") {
+            const std::optional<QXmlStreamAttributes> kept =
+                OwnImageAttributes(reader.attributes());
+            if (!kept) {
+                leftOut = 1;
+                continue;
+            }
+            // As writeCurrentToken writes an element, with the references made anew.
+            writer.writeStartElement(reader.namespaceUri().toString(), reader.name().toString());
+            writer.writeAttributes(*kept);
             continue;
         }
         if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::EndElement ||

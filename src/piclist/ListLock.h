@@ -6,10 +6,10 @@
 #include <QString>
 #include <chrono>
 
-// Locks a list file for writing: flock(2) on the hidden file ".NAME.lock" beside it, made for the
-// time the lock is held and removed while still held, so the folder keeps no trace (a writer
-// that waited on a removed file notices and locks the new one). Readers need no lock, as lists
-// are replaced by a rename.
+// Locks a list file for writing: flock(2) on the hidden file ".NAME.lock" beside it (beside the
+// file a link leads to, for a list named through a link), made for the time the lock is held and
+// removed while still held, so the folder keeps no trace (a writer that waited on a removed file
+// notices and locks the new one). Readers need no lock, as lists are replaced by a rename.
 //
 //     ListLock lock(path); // waits for another writer, throws EFCreateError after a while
 //     ... read the list, change it, WritePictureList(path, ...) ...
@@ -25,14 +25,16 @@ public:
 
     // Takes the lock of the list at listPath (the list need not exist), waiting up to wait for
     // another writer. Throws EFCreateError, with a German text naming the list, when the lock
-    // file cannot be made or another writer still holds the lock after that time.
+    // file cannot be made (naming it and why) or another writer still holds the lock after that
+    // time (saying so when the lock file belongs to another user).
     explicit ListLock(const QString& listPath, std::chrono::milliseconds wait = DefaultWait);
     // Releases the lock.
     ~ListLock();
     ListLock(const ListLock&) = delete;
     ListLock& operator=(const ListLock&) = delete;
 
-    // The lock file of the list at listPath.
+    // The lock file of the list at listPath: beside the file the list's writers replace, links
+    // followed (SaveTarget).
     static QString LockPath(const QString& listPath);
 
 private:

@@ -5,6 +5,7 @@
 #include "JpegCodec.h"
 #include "RegularFile.h"
 #include "ReplaceableList.h"
+#include "SafeSave.h"
 #include "ShownPath.h"
 
 #include <QByteArray>
@@ -31,16 +32,24 @@ namespace {
         QStringLiteral("Lesefehler in %1: %2").arg(ShownPath(path), detail).toStdString());
 }
 
-void WriteBytes(QSaveFile& file, const char* data, qint64 size) {
-    if (file.write(data, size) != size)
-        ThrowCannotWrite(file.fileName());
-}
+// The list's file while it is written: its bytes counted, failures named by the path as given.
+struct ListOutput {
+    QSaveFile& file;
+    const QString& path;
+    qint64 written = 0;
 
-void WriteInt32(QSaveFile& file, qint32 value) {
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    WriteBytes(file, bytes, sizeof bytes);
-}
+    void Write(const char* data, qint64 size) {
+        if (file.write(data, size) != size)
+            ThrowCannotWrite(path);
+        written += size;
+    }
+
+    void WriteInt32(qint32 value) {
+        char bytes[4];
+        qToLittleEndian(value, bytes);
+        Write(bytes, sizeof bytes);
+    }
+};
 
 [[noreturn]] void ThrowUnreadable(const QString& path, ListBudget::Charge charge, int number) {
     throw EFCreateError(QStringLiteral("Die Liste %1 wird nicht geschrieben, denn sie ließe sich "
@@ -70,14 +79,16 @@ void WritePictureList(const QString& path, const PictureList& pictures,
                       const WriteProgress& progress, const WriteStarted& started) {
     CheckSizes(path, pictures);
     // Until commit() the bytes go to a temporary file beside the target; leaving this function
-    // by an exception discards it, so the old list survives any failure.
-    QSaveFile file(path);
+    // by an exception discards it, so the old list survives any failure. Through a link, the file
+    // it leads to is written (the lock's file is chosen the same way, ListLock).
+    QSaveFile file(SaveTarget(path));
     if (!file.open(QIODevice::WriteOnly))
         ThrowCannotCreate(path);
     if (started)
         started();
 
-    WriteInt32(file, pictures.Count());
+    ListOutput output{file, path};
+    output.WriteInt32(pictures.Count());
     ListBudget budget;
     int number = 0;
     for (const QImage& picture : pictures) {
@@ -98,12 +109,12 @@ void WritePictureList(const QString& path, const PictureList& pictures,
             if (charge != ListBudget::Charge::Taken)
                 ThrowUnreadable(path, charge, number);
         }
-        WriteInt32(file, static_cast<qint32>(jpeg.size()));
-        WriteBytes(file, jpeg.constData(), jpeg.size());
+        output.WriteInt32(static_cast<qint32>(jpeg.size()));
+        output.Write(jpeg.constData(), jpeg.size());
     }
     // Qt's commit() renames the file even when writing out its buffer fails (a full disk), so
-    // the buffer is written and checked here first.
-    if (!file.flush() || file.error() != QFileDevice::NoError || !file.commit())
+    // the buffer is written, checked and synced here first.
+    if (!CommitSave(file, output.written))
         ThrowCannotWrite(path);
     NoteWholeList(path);
 }

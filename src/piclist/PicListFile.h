@@ -22,7 +22,8 @@ inline constexpr int NoRecordLimit = -1;
 using WriteStarted = std::function<void()>;
 
 // Writes the list to path through a temporary file renamed over the target, so a failure
-// leaves an existing file untouched. Throws EFCreateError when the file cannot be created or
+// leaves an existing file untouched; through a symbolic link the file it leads to is replaced and
+// the link stays (SaveTarget). Throws EFCreateError when the file cannot be created or
 // written, and when PicListReader would not read the list back whole (ListBudget): pictures too
 // large, alone or together, before the file is made; too much decoding work as the encoded
 // records show it. A failure in the progress step or the encoder passes on, also without harm

@@ -3,10 +3,14 @@
 
 #include "Errors.h"
 #include "RegularFile.h"
+#include "SafeSave.h"
+#include "ShownPath.h"
 
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <limits>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -155,12 +159,20 @@ QByteArray IniFile::Bytes() const {
 }
 
 void IniFile::Save() const {
-    QSaveFile file(path_);
+    // Written through a link to the file it leads to, so the link stays; over nothing else but a
+    // regular file, as a FIFO, a folder or a device of that name is no settings file to replace.
+    const QString target = SaveTarget(path_);
+    struct stat status {};
+    if (::stat(QFile::encodeName(target).constData(), &status) == 0 && !S_ISREG(status.st_mode))
+        throw EFCreateError(QStringLiteral("Die Datei %1 ist keine gewöhnliche Datei; sie wird "
+                                           "nicht ersetzt.")
+                                .arg(ShownPath(path_))
+                                .toStdString());
+    QSaveFile file(target);
     const QByteArray bytes = Bytes();
-    // Qt's commit() renames the file even when writing out its buffer fails (a full disk), so
-    // the buffer is written and checked first.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-        file.error() != QFileDevice::NoError || !file.commit())
-        throw EFCreateError(
-            ("Die Datei " + path_ + " kann nicht geschrieben werden.").toStdString());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+        !CommitSave(file, bytes.size()))
+        throw EFCreateError(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.")
+                                .arg(ShownPath(path_))
+                                .toStdString());
 }

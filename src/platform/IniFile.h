@@ -34,8 +34,10 @@ public:
     // The file's bytes as Save() writes them: the lines in UTF-8, each ended by CR LF.
     QByteArray Bytes() const;
 
-    // Writes the lines to a temporary file beside the target and renames it over the target.
-    // Throws EFCreateError when that fails; the old file then stays as it was.
+    // Writes the lines to a temporary file beside the target and renames it over the target; a
+    // symbolic link is followed and stays. Throws EFCreateError when that fails, or when the
+    // target is there but no regular file (a FIFO, a folder, a device); the old file, or whatever
+    // stands there, then stays as it was.
     void Save() const;
 
 private:

@@ -6,9 +6,17 @@
 
 namespace {
 
-// "\x1B" for ESC: two hexadecimal digits suffice, as every control character is below 0x100.
+// "\x1B" for ESC, "\u202E" for the characters above 0xFF.
 QString Escaped(uint code) {
-    return QStringLiteral("\\x") + QString::number(code, 16).toUpper().rightJustified(2, u'0');
+    return (code < 0x100 ? QStringLiteral("\\x") : QStringLiteral("\\u")) +
+           QString::number(code, 16).toUpper().rightJustified(code < 0x100 ? 2 : 4, u'0');
+}
+
+// The marks and embeddings that turn the text after them around on the screen (U+202E shows
+// "gpj.exe" as "exe.jpg"), and the separators that break a line as a line feed does.
+bool TurnsOrBreaksText(char16_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
 }
 
 } // namespace
@@ -20,7 +28,7 @@ QString ShownPath(const QString& path) {
     for (const QChar c : native) {
         if (c == u'\\')
             shown += QStringLiteral("\\\\");
-        else if (c.category() == QChar::Other_Control)
+        else if (c.category() == QChar::Other_Control || TurnsOrBreaksText(c.unicode()))
             shown += Escaped(c.unicode());
         else
             shown += c;

@@ -93,10 +93,11 @@ bool GameSession::SaveSettings() {
     try {
         ::SaveSettings(settingsDir_, values);
         return true;
-    } catch (const EStreamError&) {
+    } catch (const EStreamError& error) {
+        // The second line says why: a full disk, or a FIFO or folder of that name, say.
         dialogs_.Message(MsgKind::Error,
                          "Die Einstellungen konnten nicht in " + settingsDir_ + SettingsFileName +
-                             " gespeichert werden!",
+                             " gespeichert werden!\n" + QString::fromUtf8(error.what()),
                          mbOK);
         return false;
     }

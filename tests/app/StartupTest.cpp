@@ -244,7 +244,9 @@ TEST_F(StartupTest, UnwritableSettingsFileIsReported) {
     QDir(dir.path()).mkdir("Gemino.ini");
     main.close();
     EXPECT_EQ(dialogs.Texts(), QStringList{"Die Einstellungen konnten nicht in " + appDir +
-                                           "Gemino.ini gespeichert werden!"});
+                                           "Gemino.ini gespeichert werden!\nDie Datei " + appDir +
+                                           "Gemino.ini ist keine gewöhnliche Datei; sie wird "
+                                           "nicht ersetzt."});
 }
 
 } // namespace

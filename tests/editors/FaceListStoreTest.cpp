@@ -9,6 +9,7 @@
 #include <QtEndian>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -349,6 +350,40 @@ TEST_F(FaceListStoreTest, ClosingWithYesStores) {
     editor->close();
     EXPECT_FALSE(editor->Changed);
     EXPECT_TRUE(QFileInfo(target).isFile());
+}
+
+// A list named through a symbolic link is the list it leads to: the store waits for a writer of
+// that list, then replaces it and leaves the link a link.
+TEST_F(FaceListStoreTest, AStoreThroughALinkWaitsForAWriterOfTheListAndKeepsTheLink) {
+    const QString list = Path("Echt.lst");
+    WriteList(list, 4);
+    const QString link = Path("Verweis.lst");
+    ASSERT_EQ(::symlink("Echt.lst", QFile::encodeName(link).constData()), 0);
+    const QByteArray before = Bytes(list);
+    faces = Pictures(2);
+    editor->Changed = true;
+    {
+        const ListLock other(list);
+        dialogs.AnswerFile(link);
+        dialogs.AnswerMessage(mbYes);
+        editor->Button5Click();
+        ASSERT_EQ(dialogs.messages.size(), 2u);
+        EXPECT_EQ(dialogs.messages[1].kind, MsgKind::Error);
+        EXPECT_TRUE(dialogs.messages[1].text.contains("wird gerade von einem anderen Programm "
+                                                      "geschrieben"))
+            << dialogs.messages[1].text.toStdString();
+        EXPECT_EQ(Bytes(list), before);
+        EXPECT_TRUE(editor->Changed);
+    }
+    dialogs.AnswerFile(link);
+    dialogs.AnswerMessage(mbYes);
+    editor->Button5Click();
+    EXPECT_FALSE(editor->Changed);
+    EXPECT_EQ(spielFile, link);
+    EXPECT_EQ(QFile::symLinkTarget(link), list);
+    PictureList stored;
+    ReadPictureList(list, stored, NoRecordLimit);
+    EXPECT_EQ(stored.Count(), 2);
 }
 
 } // namespace

@@ -69,6 +69,37 @@ QByteArray MakeEmf(QSize size, QRect filled, QColor colour) {
     return header.bytes + records;
 }
 
+QByteArray MakeEmfWithBitmap(QSize size, QRect placed, QColor colour) {
+    // A 4 x 4 bitmap of 24 bits per pixel, rows of 12 bytes (a multiple of 4), blue green red.
+    QByteArray bits;
+    for (int i = 0; i < 16; ++i) {
+        bits.append(char(colour.blue()));
+        bits.append(char(colour.green()));
+        bits.append(char(colour.red()));
+    }
+    LittleEndian info; // BITMAPINFOHEADER, bottom-up
+    info.u32(40).i32(4).i32(4).u16(1).u16(24).u32(0).u32(quint32(bits.size()));
+    info.i32(3780).i32(3780).u32(0).u32(0);
+    constexpr quint32 fixed = 80; // the record up to its bitmap header
+    LittleEndian stretch;         // EMR_STRETCHDIBITS
+    stretch.u32(81).u32(quint32(fixed + info.bytes.size() + bits.size()));
+    stretch.i32(placed.left()).i32(placed.top()).i32(placed.right()).i32(placed.bottom());
+    stretch.i32(placed.x()).i32(placed.y()).i32(0).i32(0).i32(4).i32(4); // destination, source
+    stretch.u32(fixed).u32(quint32(info.bytes.size()));
+    stretch.u32(quint32(fixed + info.bytes.size())).u32(quint32(bits.size()));
+    stretch.u32(0).u32(0x00CC0020); // DIB_RGB_COLORS, SRCCOPY
+    stretch.i32(placed.width()).i32(placed.height());
+    const QByteArray records = stretch.bytes + info.bytes + bits + EmfRecord(14, {0, 16, 20});
+    QByteArray emf = MakeEmf(size, {}, colour);
+    // The same header with these records instead of the rectangle's.
+    const qsizetype headerSize = 88;
+    emf.truncate(headerSize);
+    const quint32 total = quint32(headerSize + records.size());
+    qToLittleEndian(total, emf.data() + 48);
+    qToLittleEndian(quint32(2), emf.data() + 52); // records
+    return emf + records;
+}
+
 QByteArray MakeWmf(QSize size, QRect filled, QColor colour, bool placeable) {
     constexpr int twips = 15;
     const quint32 colourRef = ColorRef(colour);

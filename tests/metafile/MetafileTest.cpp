@@ -57,6 +57,8 @@ TEST_F(MetafileTest, RendersAtNaturalSizeByExtensionOrContent) {
         {"rechteck.emf", MakeEmf(kSize, kFilled, kBlue)},
         {"RECHTECK.EMF", MakeEmf(kSize, kFilled, kBlue)},
         {"rechteck-emf.bild", MakeEmf(kSize, kFilled, kBlue)},
+        // libemf2svg hands the bitmap on as a PNG in a data: URI.
+        {"bitmap.emf", MakeEmfWithBitmap(kSize, kFilled, kBlue)},
         {"rechteck.wmf", MakeWmf(kSize, kFilled, kBlue, true)},
         {"Rechteck.Wmf", MakeWmf(kSize, kFilled, kBlue, true)},
         {"rechteck-wmf.bild", MakeWmf(kSize, kFilled, kBlue, true)},

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -14,12 +15,16 @@ namespace {
 
 const QRgb kGreen = qRgb(0x20, 0xA0, 0x40);
 
-QByteArray Png(const QImage& picture) {
+QByteArray Encoded(const QImage& picture, const char* format) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(QImageWriter(&buffer, "png").write(picture));
+    EXPECT_TRUE(QImageWriter(&buffer, format).write(picture)) << format;
     return bytes;
+}
+
+QByteArray Png(const QImage& picture) {
+    return Encoded(picture, "png");
 }
 
 QImage Solid(QSize size, QRgb colour) {
@@ -46,6 +51,45 @@ QByteArray GreenWith(const QString& image, const QString& before = {}) {
         .toUtf8();
 }
 
+// The bytes as a base64 data: URI of the media type.
+QString DataUri(const QByteArray& bytes, const char* type) {
+    return QStringLiteral("data:%1;base64,").arg(QLatin1String(type)) +
+           QString::fromLatin1(bytes.toBase64());
+}
+
+// A 20 x 30 SVG of its own, showing `image` over all of it (it fills the right half of
+// GreenWith's picture).
+QByteArray InnerSvg(const QString& image) {
+    return (R"(<svg xmlns="http://www.w3.org/2000/svg" )"
+            R"(xmlns:xlink="http://www.w3.org/1999/xlink" width="20" height="30">)" +
+            image + "</svg>")
+        .toUtf8();
+}
+
+// The bytes as a gzip file of one stored (uncompressed) block, as an .svgz file holds an SVG.
+QByteArray Gzipped(const QByteArray& bytes) {
+    EXPECT_LT(bytes.size(), 0x10000);
+    QByteArray gzip("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+    const auto put = [&gzip](quint32 value, int size) {
+        for (int i = 0; i < size; ++i)
+            gzip.append(static_cast<char>(value >> (8 * i)));
+    };
+    const auto length = static_cast<quint32>(bytes.size());
+    gzip.append('\x01'); // the last block, stored
+    put(length, 2);
+    put(~length, 2);
+    gzip.append(bytes);
+    quint32 crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= static_cast<quint8>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+    }
+    put(~crc, 4);
+    put(length, 4);
+    return gzip;
+}
+
 class SvgTest : public HelperTest {};
 
 int CountOf(const QImage& picture, QRgb colour) {
@@ -63,6 +107,13 @@ TEST_F(SvgTest, DrawsOnlyWhatTheFileHoldsItself) {
     const QString blue = "data:image/png;base64," +
                          QString::fromLatin1(Png(Solid({8, 8}, qRgb(0, 0, 255))).toBase64());
     const QString half = R"(x="20" width="20" height="30")";
+    // SVGs in data: URIs that name the red file, directly and through one more SVG.
+    const QByteArray inner =
+        InnerSvg(QStringLiteral(R"(<image width="20" height="30" xlink:href="%1"/>)").arg(red));
+    const QString nested = DataUri(InnerSvg(R"(<image width="20" height="30" xlink:href=")" +
+                                            DataUri(inner, "image/svg+xml") + R"("/>)"),
+                                   "image/svg+xml");
+    const QString blueBmp = DataUri(Encoded(Solid({8, 8}, qRgb(0, 0, 255)), "bmp"), "image/bmp");
     const struct {
         const char* name;
         QByteArray svg;
@@ -85,7 +136,33 @@ TEST_F(SvgTest, DrawsOnlyWhatTheFileHoldsItself) {
         {"huge picture file", GreenWith(R"(<image {half} xlink:href="{huge}"/>)"), false},
         {"style sheet file", GreenWith({}, R"(<?xml-stylesheet type="text/css" href="{css}"?>)"),
          false},
+        {"SVG in a data: URI naming a file",
+         GreenWith(R"(<image {half} xlink:href=")" + DataUri(inner, "image/svg+xml") + R"("/>)"),
+         false},
+        {"SVG in an SVG in a data: URI naming a file",
+         GreenWith(R"(<image {half} xlink:href=")" + nested + R"("/>)"), false},
+        {"SVG in a data: URI that says PNG",
+         GreenWith(R"(<image {half} xlink:href=")" + DataUri(inner, "image/png") + R"("/>)"),
+         false},
+        {"compressed SVG in a data: URI",
+         GreenWith(R"(<image {half} xlink:href=")" + DataUri(Gzipped(inner), "image/svg+xml") +
+                   R"("/>)"),
+         false},
         {"data: URI", GreenWith(R"(<image {half} xlink:href="{blue}"/>)"), true},
+        // Qt's renderer decodes what follows the last "base64,": here the SVG.
+        {"data: URI of a PNG with an SVG after a second \"base64,\"",
+         GreenWith(R"(<image {half} xlink:href="{blue}base64,)" +
+                   QString::fromLatin1(inner.toBase64()) + R"("/>)"),
+         true},
+        {"data: URI of a BMP", GreenWith(R"(<image {half} xlink:href=")" + blueBmp + R"("/>)"),
+         true},
+        {"data: URI with line breaks and no media type",
+         GreenWith(R"(<image {half} xlink:href="data:;base64,)" +
+                   QString::fromLatin1(Png(Solid({8, 8}, qRgb(0, 0, 255))).toBase64())
+                       .replace(QRegularExpression("(.{60})"), "\\1\n") +
+                   R"("/>)"),
+         true},
+        {"comment after the root element", GreenWith({}) + "\n<!-- Ende -->\n", false},
         // Qt draws files that use the xlink prefix without declaring it; so does the helper.
         {"data: URI, xlink undeclared",
          QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30">)"
@@ -123,6 +200,11 @@ TEST_F(SvgTest, DamagedOrOversizedFileIsALoadErrorNamingIt) {
          "<!DOCTYPE svg [<!ENTITY e '" + QByteArray(4000, 'x') + "'>]>" +
              GreenWith(QString("<text>&e;</text>").repeated(25000)),
          "sie ist beschädigt oder kein SVG-Bild"},
+        // Qt's renderer alone stops at the end of the root element and would draw these; they
+        // are damaged all the same.
+        {"text-danach.svg", GreenWith({}) + "Rest", "sie ist beschädigt oder kein SVG-Bild"},
+        {"zweite-wurzel.svg", GreenWith({}) + "<svg/>", "sie ist beschädigt oder kein SVG-Bild"},
+        {"offen-danach.svg", GreenWith({}) + "\n<", "sie ist beschädigt oder kein SVG-Bild"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

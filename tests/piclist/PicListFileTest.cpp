@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace list_fixtures;
@@ -190,6 +192,49 @@ TEST_F(PicListFileTest, TargetThatCannotBeCreatedIsEFCreateErrorNamingTheFile) {
         EXPECT_NE(message.find("Die Datei"), std::string::npos) << message;
     }
     EXPECT_TRUE(QFileInfo(PathOf("folder")).isDir());
+}
+
+// Through a symbolic link the list it leads to is replaced, and the link stays a link to the
+// changed list; the temporary file is made beside that list, where its lock is (ListLock).
+TEST_F(PicListFileTest, WritingThroughALinkReplacesTheListItLeadsToAndKeepsTheLink) {
+    ASSERT_TRUE(QDir().mkpath(PathOf("Listen")));
+    ASSERT_TRUE(QDir().mkpath(PathOf("andere")));
+    struct Case {
+        const char* what;
+        QString name;    // written through
+        QString link;    // the link made for it
+        QString leadsTo; // what the link holds
+        QString list;    // the file that must hold the list afterwards
+        bool listExists;
+    };
+    const Case cases[] = {
+        {"a link beside its list", PathOf("verweis.lst"), PathOf("verweis.lst"), "Listen/a.lst",
+         PathOf("Listen/a.lst"), true},
+        {"a link in another folder", PathOf("andere/b.lst"), PathOf("andere/b.lst"),
+         "../Listen/b.lst", PathOf("Listen/b.lst"), true},
+        {"a link to a list not made yet", PathOf("bald.lst"), PathOf("bald.lst"), "Listen/c.lst",
+         PathOf("Listen/c.lst"), false},
+        {"a list in a folder reached by a link", PathOf("ordner/d.lst"), PathOf("ordner"), "Listen",
+         PathOf("Listen/d.lst"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.listExists)
+            WritePictureList(c.list, NumberedList(1));
+        ASSERT_EQ(::symlink(QFile::encodeName(c.leadsTo).constData(),
+                            QFile::encodeName(c.link).constData()),
+                  0);
+        const QString before = QFile::symLinkTarget(c.link);
+        WritePictureList(c.name, NumberedList(3));
+        EXPECT_TRUE(QFileInfo(c.link).isSymLink());
+        EXPECT_EQ(QFile::symLinkTarget(c.link), before);
+        EXPECT_EQ(Int32At(Contents(c.list), 0), 3);
+        // No temporary file was left anywhere.
+        for (const QString& folder : {dir_.path(), PathOf("Listen"), PathOf("andere")}) {
+            for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                EXPECT_TRUE(entry.endsWith(".lst")) << entry.toStdString();
+        }
+    }
 }
 
 // --- Reading ------------------------------------------------------------------------------------

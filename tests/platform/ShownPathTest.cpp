@@ -18,6 +18,22 @@ TEST(ShownPathTest, ControlCharactersAndBackslashesAreEscapedTextStays) {
         {"line break, tab, bell", "a\nb\tc\a.png", "a\\x0Ab\\x09c\\x07.png"},
         {"DEL and a C1 control", QString("x") + QChar(0x7f) + QChar(0x9b) + "y", "x\\x7F\\x9By"},
         {"a backslash, so that an escape stands for one name only", "a\\x1B.png", "a\\\\x1B.png"},
+        // "Rechnung\u202Egpj.exe" would show as "Rechnungexe.jpg".
+        {"right-to-left override", QString("Rechnung") + QChar(0x202E) + "gpj.exe",
+         "Rechnung\\u202Egpj.exe"},
+        {"every embedding, override and its end", QString::fromUtf16(u"\u202A\u202B\u202C\u202D"),
+         "\\u202A\\u202B\\u202C\\u202D"},
+        {"isolates", QString::fromUtf16(u"a\u2066b\u2067c\u2068d\u2069"),
+         "a\\u2066b\\u2067c\\u2068d\\u2069"},
+        {"marks", QString::fromUtf16(u"\u200E\u200F\u061C"), "\\u200E\\u200F\\u061C"},
+        {"line and paragraph separators", QString::fromUtf16(u"a\u2028b\u2029"),
+         "a\\u2028b\\u2029"},
+        // Joiners build emoji and Indic letters: they stay, as do Arabic and Hebrew letters.
+        {"joiners and right-to-left letters",
+         QString::fromUtf16(
+             u"\u05E9\u05DC\u05D5\u05DD \u0633\u0644\u0627\u0645 \U0001F469\u200D\U0001F467"),
+         QString::fromUtf16(
+             u"\u05E9\u05DC\u05D5\u05DD \u0633\u0644\u0627\u0645 \U0001F469\u200D\U0001F467")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

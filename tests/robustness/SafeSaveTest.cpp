@@ -1,7 +1,9 @@
 // Saving the list file and the settings file never costs the file that was there: not when
-// writing fails at any byte, not on a full disk, not in a folder that cannot be written to.
+// writing fails at any byte, not on a full disk, not when the disk cannot store what it took, not
+// in a folder that cannot be written to; and the settings replace nothing but a settings file.
 #include "DiskFaults.h"
 #include "Errors.h"
+#include "FailingSync.h"
 #include "JpegCodec.h"
 #include "PicListFile.h"
 #include "PictureList.h"
@@ -16,6 +18,10 @@
 #include <string>
 #include <typeinfo>
 #include <vector>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -227,6 +233,125 @@ TEST(SafeSaveTest, UnwritableFolderKeepsTheOldFileAndIsReported) {
         EXPECT_EQ(Contents(path), c.writer.old);
         EXPECT_EQ(FilesIn(folder.Path()), QStringList{c.writer.fileName});
     }
+}
+
+// Qt's commit() syncs the file before the rename but goes on when the sync fails; the writers
+// sync it themselves and stop.
+TEST(SafeSaveTest, ASyncThatFailsKeepsTheOldFileAndIsReported) {
+    const Writer writers[] = {ListWriter("list", Pictures(3, 10, 6)), SettingsWriter()};
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(writer.fileName);
+        ASSERT_TRUE(Put(path, writer.old));
+        Outcome outcome;
+        {
+            const FailingSync diskLosesData;
+            outcome = SaveOutcome(writer, dir.path());
+        }
+        ExpectCreateError(outcome, QString::fromUtf8(writer.failedWrite).arg(path));
+        EXPECT_EQ(Contents(path), writer.old);
+        EXPECT_EQ(FilesIn(dir.path()), QStringList{writer.fileName});
+        // With a disk that works again, the same save goes through.
+        EXPECT_EQ(SaveOutcome(writer, dir.path()).type, "saved");
+        EXPECT_NE(Contents(path), writer.old);
+    }
+}
+
+// What "ls -l" would show of the entry: its kind and, for a link, where it leads.
+QString Entry(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return QStringLiteral("nothing");
+    if (S_ISLNK(status.st_mode))
+        return "link to " + QFile::symLinkTarget(path);
+    return S_ISREG(status.st_mode)    ? QStringLiteral("file")
+           : S_ISDIR(status.st_mode)  ? QStringLiteral("folder")
+           : S_ISFIFO(status.st_mode) ? QStringLiteral("fifo")
+           : S_ISCHR(status.st_mode)  ? QStringLiteral("device")
+                                      : QStringLiteral("other");
+}
+
+// The settings are written over a settings file or nothing, through a link to the file it leads
+// to; a FIFO, a folder or a device in its place (or at the end of its link) stays as it was.
+TEST(SafeSaveTest, SettingsReplaceOnlyARegularFileAndWriteThroughALinkToOne) {
+    const Writer settings = SettingsWriter();
+    const QByteArray written = NewBytes(settings);
+    QTemporaryDir scratch;
+    settings.save(scratch.path());
+    const QByteArray fresh = Contents(scratch.filePath(settings.fileName));
+    enum class Makes { Fifo, Folder, Device, File, Nothing };
+    struct Case {
+        const char* what;
+        Makes makes;   // what stands at "Ziel" in the folder
+        bool linked;   // Gemino.ini is a link to "Ziel" instead of being it
+        bool replaced; // the settings are written there
+    };
+    const Case cases[] = {
+        {"a FIFO", Makes::Fifo, false, false},
+        {"a folder", Makes::Folder, false, false},
+        {"a device", Makes::Device, false, false},
+        {"a link to a device", Makes::Device, true, false},
+        {"a link to a FIFO", Makes::Fifo, true, false},
+        {"a link to a folder", Makes::Folder, true, false},
+        {"a link to a settings file", Makes::File, true, true},
+        {"a link to nothing yet", Makes::Nothing, true, true},
+    };
+    bool noDevice = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("Gemino.ini"));
+        const QString target = c.linked ? dir.filePath(QStringLiteral("Ziel")) : ini;
+        const QByteArray native = QFile::encodeName(target);
+        switch (c.makes) {
+        case Makes::Fifo:
+            ASSERT_EQ(::mkfifo(native.constData(), 0644), 0);
+            break;
+        case Makes::Folder:
+            ASSERT_TRUE(QDir().mkpath(target));
+            break;
+        case Makes::Device:
+            // The null device's numbers, made here, so no device of the system is at stake.
+            if (::mknod(native.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+                noDevice = true;
+                continue;
+            }
+            break;
+        case Makes::File:
+            ASSERT_TRUE(Put(target, settings.old));
+            break;
+        case Makes::Nothing:
+            break;
+        }
+        if (c.linked) {
+            ASSERT_EQ(::symlink("Ziel", QFile::encodeName(ini).constData()), 0);
+        }
+        const QString before = Entry(target);
+        const QString link = Entry(ini);
+        const Outcome outcome = SaveOutcome(settings, dir.path());
+        EXPECT_EQ(Entry(ini), link);
+        if (c.replaced) {
+            EXPECT_EQ(outcome.type, "saved") << outcome.text.toStdString();
+            EXPECT_EQ(Entry(target), "file");
+            // With the other lines of a settings file that was there.
+            EXPECT_EQ(Contents(target), c.makes == Makes::File ? written : fresh);
+        } else {
+            ExpectCreateError(outcome, "Die Datei " + ini +
+                                           " ist keine gewöhnliche Datei; sie wird nicht ersetzt.");
+            EXPECT_EQ(Entry(target), before);
+        }
+        // Nor is a temporary file left behind.
+        const QStringList entries =
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                           QDir::Name);
+        const QStringList expected =
+            c.linked ? QStringList{"Gemino.ini", "Ziel"} : QStringList{"Gemino.ini"};
+        EXPECT_EQ(entries, expected);
+    }
+    if (noDevice)
+        GTEST_SKIP() << "the device cases need the right to make a device node (root)";
 }
 
 } // namespace

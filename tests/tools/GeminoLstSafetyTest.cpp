@@ -173,6 +173,56 @@ TEST_F(GeminoLstSafetyTest, AnAddWaitsWhileAnotherWriterHoldsTheList) {
     EXPECT_EQ(records[1], EncodeJpeg(MakeListPicture(added, PictureRules::Faces)));
 }
 
+// A list named through a symbolic link is the list it leads to: an add through the link waits
+// for a writer of the list, whichever name that one was given, and the link stays a link.
+TEST_F(GeminoLstSafetyTest, AnAddThroughALinkWaitsForAWriterOfTheListItLeadsTo) {
+    const QString list = Path("karten.lst");
+    ASSERT_EQ(Lst({"create", list, Write("a.png", Encoded(Picture(1, 30, 20), "png"))}).exitCode,
+              0);
+    ASSERT_TRUE(QDir().mkpath(Path("andere")));
+    ASSERT_EQ(::symlink("karten.lst", QFile::encodeName(Path("verweis.lst")).constData()), 0);
+    ASSERT_EQ(::symlink("../karten.lst", QFile::encodeName(Path("andere/karten.lst")).constData()),
+              0);
+    struct Case {
+        const char* what;
+        QString held;  // the name the first writer locks
+        QString added; // the name the add is given
+    };
+    const Case cases[] = {
+        {"add through a link beside the list", list, Path("verweis.lst")},
+        {"add through a link in another folder", list, Path("andere/karten.lst")},
+        {"add to the list a writer holds through a link", Path("verweis.lst"), list},
+    };
+    size_t count = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString added = Write(QStringLiteral("neu%1.png").arg(count),
+                                    Encoded(Picture(int(count) + 1, 30, 20), "png"));
+        std::optional<ListLock> held(std::in_place, c.held);
+        QProcess add;
+        StartLst(add, {"add", c.added, added});
+        // A tiny add takes a fraction of a second; this one is still waiting for the lock.
+        EXPECT_FALSE(add.waitForFinished(1500));
+        EXPECT_EQ(Records(list).size(), count);
+        held.reset();
+        const Result result = Finished(add);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        ++count;
+        const std::vector<QByteArray> records = Records(list);
+        ASSERT_EQ(records.size(), count);
+        EXPECT_EQ(records.back(), EncodeJpeg(MakeListPicture(added, PictureRules::Faces)));
+        EXPECT_EQ(QFile::symLinkTarget(Path("verweis.lst")), list);
+        EXPECT_EQ(QFile::symLinkTarget(Path("andere/karten.lst")), list);
+    }
+    // No lock or temporary file is left beside a link or its list.
+    EXPECT_EQ(QDir(Path("")).entryList({"*.lst*", ".*.lst*"},
+                                       QDir::AllEntries | QDir::Hidden | QDir::System),
+              (QStringList{"karten.lst", "verweis.lst"}));
+    EXPECT_EQ(QDir(Path("andere"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"karten.lst"});
+}
+
 TEST_F(GeminoLstSafetyTest, CreateReplacesAListButNoOtherFile) {
     const QString picture = Write("bild.png", Encoded(Picture(1, 30, 20), "png"));
     const QString other = Write("neu.png", Encoded(Picture(2, 30, 20), "png"));
@@ -295,6 +345,13 @@ TEST_F(GeminoLstSafetyTest, NamesThatAreNoUtf8AreReportedNeverChangedAndShownEsc
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_TRUE(failed.err.contains(Path("kaputt\\x1B[2J.png"))) << failed.err.toStdString();
     EXPECT_FALSE(failed.err.contains(u'\x1b'));
+    // So does one with a right-to-left override, which would show "gpj.exe" as "exe.jpg".
+    const QString turned = Write(QString("rechnung") + QChar(0x202E) + "gpj.exe.png", png.left(30));
+    const Result turnedResult = Lst({"create", Path("neu.lst"), turned});
+    EXPECT_EQ(turnedResult.exitCode, 1);
+    EXPECT_TRUE(turnedResult.err.contains(Path("rechnung\\u202Egpj.exe.png")))
+        << turnedResult.err.toStdString();
+    EXPECT_FALSE(turnedResult.err.contains(QChar(0x202E)));
 
     // A list name that is no UTF-8 is refused before anything is made under any name.
     const QList<QByteArray> before = RawNames(Path(""));

@@ -1,14 +1,11 @@
 // gemino-lst print run as a program, its PDF rendered by poppler as a user sees it: the pages,
 // where the cards stand, which picture is in which square, the backs behind their faces, the
 // pictures as stored, and calls that fail without writing anything.
-#include "LstFixture.h"
+#include "PrintFixture.h"
 
 #include "JpegCodec.h"
 
-#include <QDirIterator>
-#include <QProcess>
 #include <QSet>
-#include <QStandardPaths>
 #include <cmath>
 #include <cstdint>
 
@@ -17,17 +14,6 @@ namespace {
 using list_fixtures::ChannelDiff;
 using list_fixtures::ColourOf;
 using list_fixtures::Solid;
-
-constexpr double MillimetresPerInch = 25.4;
-
-// A page as pdftoppm rendered it, read in millimetres from the page's top left.
-struct Page {
-    QImage image;
-    int dpi = 0;
-
-    int Px(double mm) const { return static_cast<int>(std::floor(mm * dpi / MillimetresPerInch)); }
-    QRgb At(double x, double y) const { return image.pixel(Px(x), Px(y)); }
-};
 
 bool IsWhite(QRgb pixel) {
     return qRed(pixel) >= 250 && qGreen(pixel) >= 250 && qBlue(pixel) >= 250;
@@ -41,67 +27,7 @@ std::string Rgb(QRgb pixel) {
     return QColor(pixel).name().toStdString();
 }
 
-// Runs a poppler tool; fails the test when it is missing or fails.
-QByteArray Poppler(const char* tool, const QStringList& arguments) {
-    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(tool));
-    if (program.isEmpty()) {
-        ADD_FAILURE() << tool << " is missing: scripts/install-deps.sh installs poppler-utils";
-        return {};
-    }
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        ADD_FAILURE() << tool << " failed: " << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput();
-}
-
-// A list of these pictures, written as the editors write one.
-void WriteList(const QString& path, const std::vector<QImage>& pictures) {
-    PictureList list;
-    for (const QImage& picture : pictures)
-        list.Append(picture);
-    WritePictureList(path, list);
-}
-
-std::vector<QImage> Solids(int count, QSize size = {16, 16}) {
-    std::vector<QImage> pictures;
-    for (int i = 0; i < count; ++i)
-        pictures.push_back(Solid(size.width(), size.height(), ColourOf(i)));
-    return pictures;
-}
-
-class PrintTest : public LstFolder {
-protected:
-    // Every page (or the pages first .. last) of the PDF rendered at dpi.
-    std::vector<Page> Render(const QString& pdf, int dpi, int first = 0, int last = 0) {
-        const QString folder = Path(QStringLiteral("seiten%1").arg(++renderings_));
-        QDir().mkpath(folder);
-        QStringList arguments = {"-r", QString::number(dpi), "-png"};
-        if (first > 0)
-            arguments += {"-f", QString::number(first), "-l", QString::number(last)};
-        Poppler("pdftoppm", arguments + QStringList{pdf, folder + "/seite"});
-        std::vector<Page> pages;
-        for (const QString& name : QDir(folder).entryList({"seite*.png"}, QDir::Files, QDir::Name))
-            pages.push_back(
-                {QImage(QDir(folder).filePath(name)).convertToFormat(QImage::Format_RGB32), dpi});
-        return pages;
-    }
-
-    // Every file and folder below the test's folder, for "nothing was written".
-    QSet<QString> Entries() const {
-        QSet<QString> entries;
-        QDirIterator it(Path(""),
-                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            entries.insert(it.next());
-        return entries;
-    }
-
-private:
-    int renderings_ = 0;
-};
+using PrintTest = PrintFolder;
 
 // The cards of one sheet as the test works them out from the paper and the card's side.
 struct Grid {
@@ -382,7 +308,8 @@ TEST_F(PrintTest, WrongCallsAndFailuresWriteNothing) {
         jpegs.push_back(EncodeJpeg(picture));
     jpegs.push_back(QByteArray(40, 'x'));
     const QString damaged = Write("kaputt.lst", ListBytes(21, jpegs));
-    const QString old = Write("alt.pdf", "die alte Datei");
+    const QString old = Write("alt.pdf", "%PDF-1.4 die alte Datei");
+    const QString empty = Write("leer.lst", Int32(0));
     QDir().mkpath(Path("Ordner.pdf"));
     const QString pdf = Path("neu.pdf");
     const QString help = "Hilfe: gemino-lst --help";
@@ -409,6 +336,18 @@ TEST_F(PrintTest, WrongCallsAndFailuresWriteNothing) {
          2,
          "--paper kennt A4 und Letter, nicht \"A3\".",
          help},
+        {{"print", "--size", "\x1b[2J5", list, pdf},
+         2,
+         "--size braucht eine Kantenlänge von 25 bis 90 mm, nicht \"\\x1B[2J5\".",
+         help},
+        {{"print", "--paper=A" + QString(QChar(0x202e)) + "4", list, pdf},
+         2,
+         "--paper kennt A4 und Letter, nicht \"A\\u202E4\".",
+         help},
+        {{"print", "--backs", "deck\x1b]0;x\x07.lst:0", list, pdf},
+         2,
+         "Die Nummer des Deckblatts in \"deck\\x1B]0;x\\x07.lst:0\" muss eine Zahl ab 1 sein.",
+         help},
         {{"print", "--backs", Path("deck.lst:0"), list, pdf},
          2,
          "Die Nummer des Deckblatts in \"" + Path("deck.lst:0") + "\" muss eine Zahl ab 1 sein.",
@@ -418,6 +357,10 @@ TEST_F(PrintTest, WrongCallsAndFailuresWriteNothing) {
          "Die Ausgabe " + Path("deck.lst") + " muss auf .pdf enden.",
          help},
         {{"print", list}, 2, "Falsche Anzahl von Angaben für \"print\".", help},
+        {{"print", empty, pdf},
+         1,
+         "Die Liste " + empty + " enthält keine Bilder.",
+         notWritten(pdf)},
         {{"print", Path("fehlt.lst"), pdf},
          1,
          "Die Datei " + Path("fehlt.lst") + " konnte nicht gefunden werden!",
@@ -454,7 +397,11 @@ TEST_F(PrintTest, WrongCallsAndFailuresWriteNothing) {
             << result.err.toStdString();
         EXPECT_EQ(result.out, QString());
         EXPECT_EQ(Entries(), before);
-        EXPECT_EQ(Bytes(old), "die alte Datei");
+        EXPECT_EQ(Bytes(old), "%PDF-1.4 die alte Datei");
+        // What the user typed is shown escaped: no escape sequence or direction mark reaches
+        // the terminal.
+        EXPECT_FALSE(result.err.contains(QChar(0x1b))) << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains(QChar(0x202e))) << result.err.toStdString();
     }
     // The damaged list says where it breaks, as info does.
     const Result broken = Lst({"print", damaged, old});
