@@ -6,12 +6,12 @@
 #include "GeminoLstConsole.h"
 #include "GeminoLstFailure.h"
 #include "GeminoLstReading.h"
-#include "ListLock.h"
+#include "ListStore.h"
+#include "ListRules.h"
 #include "PicListFile.h"
 #include "PictureFolder.h"
 #include "PictureList.h"
 #include "ShownPath.h"
-#include "StartupLoaders.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,11 +39,13 @@ void ReadWholeList(const QString& path, int jobs, ProgressBar& bar, PictureList&
         throw LstFailure(NotFound(path));
     Reading(path, [&] {
         PicListReader reader(path);
-        const int count = StoredCount(reader, path);
-        bar.Start(QStringLiteral("Liste lesen"), count);
-        ReadRecords(reader, count, jobs, bar, [&pictures](int, qsizetype, QImage picture) {
-            pictures.Append(std::move(picture));
-        });
+        // Each picture keeps its bytes, so the list is written again without a new encoding.
+        const ListReading reading =
+            ToolReading(jobs, bar, [&pictures](int, QImage picture, QByteArray jpeg) {
+                pictures.Append(std::move(picture), std::move(jpeg));
+            });
+        bar.Start(QStringLiteral("Liste lesen"), ToolCount(reader));
+        ReadList(reader, reading);
         bar.Finish();
     });
 }
@@ -64,34 +66,10 @@ void AppendFiles(const QStringList& files, const LstRequest& request, ProgressBa
     bar.Finish();
 }
 
-// True for a file as the list writer makes it: a count, then exactly that many records of JPEG
-// bytes, and nothing after them. Reads the records' bytes without decoding them.
-bool IsWholeList(const QString& path) {
-    try {
-        PicListReader reader(path);
-        const int count = StoredCount(reader, path);
-        qint64 size = 4;
-        for (int number = 1; number <= count; ++number) {
-            const QByteArray jpeg = reader.ReadRecordBytes();
-            if (!jpeg.startsWith("\xFF\xD8"))
-                return false;
-            size += 4 + jpeg.size();
-        }
-        return size == QFileInfo(path).size();
-    } catch (const EStreamError&) {
-        return false;
-    }
-}
-
-// create replaces a list, never another file: "create *.png" would otherwise turn the first
-// picture into the list.
+// create replaces a list (or an empty file, which holds nothing to lose), never another file:
+// "create *.png" would otherwise turn the first picture into the list.
 void CheckReplacesOnlyAList(const QString& path) {
-    const QFileInfo target(path);
-    // An empty file holds nothing to lose (one made by touch, say).
-    if ((!target.exists() && !target.isSymLink()) || (target.isFile() && target.size() == 0))
-        return;
-    // Only a regular file is opened: a FIFO of that name would block the open.
-    if (!target.isFile() || !IsWholeList(path))
+    if (TargetAt(path) == StoreTarget::Other)
         throw LstFailure(QStringLiteral("Die Datei %1 gibt es schon, und sie ist keine lesbare "
                                         "Bilderliste; sie wird nicht ersetzt.")
                              .arg(ShownPath(path)));
@@ -107,7 +85,7 @@ int MakeList(const LstRequest& request, bool append) {
         for (const QString& note : inputs.notes)
             Complain(note);
         QStringList files = inputs.files;
-        const ListLock lock(request.list);
+        const ListStore store(request.list);
         PictureList pictures;
         if (append)
             ReadWholeList(request.list, request.jobs, bar, pictures);
@@ -117,7 +95,7 @@ int MakeList(const LstRequest& request, bool append) {
         // The card-face editor's limit, with its message: the first files up to 100 are taken.
         if (request.rules == PictureRules::Faces && before + files.size() > MaxFacePictures) {
             const int room = std::max(0, MaxFacePictures - before);
-            Complain(QStringLiteral("Es sind maximal 100 Bilder in der Liste erlaubt"));
+            Complain(FaceLimitMessage);
             Complain(QStringLiteral("Von %1 Dateien kommen nur die ersten %2 in die Liste.")
                          .arg(files.size())
                          .arg(room));
@@ -130,7 +108,7 @@ int MakeList(const LstRequest& request, bool append) {
         }
         AppendFiles(files, request, bar, pictures);
         bar.Start(QStringLiteral("Schreiben"), pictures.Count());
-        WritePictureList(request.list, pictures, [&bar](int number) { bar.Set(number - 1); });
+        store.Write(pictures, [&bar](int number) { bar.Set(number - 1); });
         bar.Finish();
         Say(append ? QStringLiteral("%1: %2 hinzugefügt, jetzt %3.")
                          .arg(ShownPath(request.list), Pictures(pictures.Count() - before),
@@ -234,17 +212,18 @@ int RunInfo(const LstRequest& request) {
     try {
         Reading(path, [&] {
             PicListReader reader(path);
-            const int count = StoredCount(reader, path);
+            const int count = ToolCount(reader);
             lines.append(QStringLiteral("%1: %2").arg(ShownPath(path), Pictures(count)));
             bar.Start(QStringLiteral("Lesen"), count);
-            ReadRecords(reader, count, request.jobs, bar,
-                        [&lines](int number, qsizetype bytes, QImage picture) {
-                            lines.append(QStringLiteral("Bild %1: %2 Bytes, %3 × %4 Pixel")
-                                             .arg(number)
-                                             .arg(bytes)
-                                             .arg(picture.width())
-                                             .arg(picture.height()));
-                        });
+            ReadList(reader,
+                     ToolReading(request.jobs, bar,
+                                 [&lines](int number, QImage picture, QByteArray jpeg) {
+                                     lines.append(QStringLiteral("Bild %1: %2 Bytes, %3 × %4 Pixel")
+                                                      .arg(number)
+                                                      .arg(jpeg.size())
+                                                      .arg(picture.width())
+                                                      .arg(picture.height()));
+                                 }));
         });
     } catch (const std::exception& error) {
         bar.Finish();
@@ -278,7 +257,7 @@ int RunExtract(const LstRequest& request) {
     int written = 0;
     try {
         PicListReader reader(path);
-        const int count = Reading(path, [&] { return StoredCount(reader, path); });
+        const int count = Reading(path, [&] { return ToolCount(reader); });
         // Every record takes at least its 4-byte size, so a damaged count cannot ask for more
         // names than the file could hold.
         const qint64 possible = std::min<qint64>(count, (QFileInfo(path).size() - 4) / 4);

@@ -78,7 +78,7 @@ QImage ReadPicture(const QString& path, int number) {
         throw LstFailure(NotFound(path));
     return Reading(path, [&] {
         PicListReader reader(path);
-        const int count = StoredCount(reader, path);
+        const int count = ToolCount(reader);
         if (number > count)
             throw LstFailure(QStringLiteral("Die Liste %1 hat kein Bild %2, sie hat %3.")
                                  .arg(ShownPath(path))
@@ -184,7 +184,7 @@ int RunPrint(const LstRequest& request, const PrintOptions& options) {
         const QImage back =
             options.backs.isEmpty() ? QImage() : ReadPicture(options.backs, options.backNumber);
         PicListReader reader = Reading(list, [&] { return PicListReader(list); });
-        const int count = Reading(list, [&] { return StoredCount(reader, list); });
+        const int count = Reading(list, [&] { return ToolCount(reader); });
         if (count == 0)
             throw LstFailure(
                 QStringLiteral("Die Liste %1 enthält keine Bilder.").arg(ShownPath(list)));
@@ -198,11 +198,11 @@ int RunPrint(const LstRequest& request, const PrintOptions& options) {
         // Each picture is drawn as it is decoded, so only a few are held at a time.
         bar.Start(QStringLiteral("Karten"), count);
         Reading(list, [&] {
-            ReadRecords(reader, count, request.jobs, bar, [&](int, qsizetype, QImage picture) {
-                cards.Add(picture);
-                if (!options.once)
-                    cards.Add(picture);
-            });
+            ReadList(reader, ToolReading(request.jobs, bar, [&](int, QImage picture, QByteArray) {
+                         cards.Add(picture);
+                         if (!options.once)
+                             cards.Add(picture);
+                     }));
         });
         bar.Finish();
         // As for lists: commit() would rename even when writing out the buffer failed, and

@@ -1,11 +1,8 @@
-// gemino-lst's reading of list files: the messages and the records in order off the pipeline.
+// gemino-lst's reading of list files: the messages and the bar of a reading.
 #include "GeminoLstReading.h"
 
-#include "DecodePipeline.h"
 #include "GeminoLstConsole.h"
 #include "ShownPath.h"
-
-#include <deque>
 
 QString NotFound(const QString& path) {
     return QStringLiteral("Die Datei %1 konnte nicht gefunden werden!").arg(ShownPath(path));
@@ -17,32 +14,22 @@ LstFailure Damaged(const QString& path, const std::exception& error) {
             .arg(ShownPath(path), QString::fromUtf8(error.what())));
 }
 
-int StoredCount(PicListReader& reader, const QString& path) {
-    const qint32 stored = reader.ReadStoredCount();
-    if (stored < 0)
-        throw EReadError(QStringLiteral("Lesefehler in %1: Die Anzahl %2 ist ungültig.")
-                             .arg(ShownPath(path))
-                             .arg(stored)
-                             .toStdString());
-    return stored;
-}
-
-void ReadRecords(PicListReader& reader, int count, int jobs, ProgressBar& bar,
-                 const RecordSink& sink) {
-    std::deque<qsizetype> sizes; // of the records read ahead, oldest first
-    DecodeSteps steps;
-    steps.prepare = [&reader, &sizes](int index) -> DecodeJob {
-        const QByteArray jpeg = reader.ReadRecordBytes();
-        sizes.push_back(jpeg.size());
-        // DecodeRecord is const and reads nothing of the reader but the list's name.
-        return [&reader, jpeg, number = index + 1] { return reader.DecodeRecord(jpeg, number); };
-    };
-    steps.before = [&bar](int index) { bar.Set(index); };
-    steps.deliver = [&](int index, QImage picture) {
-        const qsizetype bytes = sizes.front();
-        sizes.pop_front();
-        sink(index + 1, bytes, std::move(picture));
+ListReading ToolReading(int jobs, ProgressBar& bar,
+                        std::function<void(int number, QImage picture, QByteArray jpeg)> deliver) {
+    ListReading reading;
+    reading.negativeCountIsDamage = true;
+    reading.jobs = jobs;
+    reading.before = [&bar](int index, int) { bar.Set(index); };
+    reading.deliver = [&bar, deliver = std::move(deliver)](int index, QImage picture,
+                                                           QByteArray jpeg) {
+        deliver(index + 1, std::move(picture), std::move(jpeg));
         bar.Set(index + 1);
     };
-    RunDecodePipeline(count, steps, jobs);
+    return reading;
+}
+
+int ToolCount(PicListReader& reader) {
+    ListReading counting;
+    counting.negativeCountIsDamage = true;
+    return CountToRead(reader, counting);
 }

@@ -1,10 +1,10 @@
-// gemino-lst's reading of list files: records decoded on the pipeline, failures in the editors'
-// words.
+// gemino-lst's reading of list files: the list service's reading with a bar, failures in the
+// editors' words.
 #pragma once
 
 #include "Errors.h"
 #include "GeminoLstFailure.h"
-#include "PicListFile.h"
+#include "ListReading.h"
 
 #include <QImage>
 #include <QString>
@@ -34,13 +34,11 @@ template <class Step> auto Reading(const QString& path, Step&& step) {
     }
 }
 
-// The count as stored; a negative one cannot be a list (EReadError).
-int StoredCount(PicListReader& reader, const QString& path);
+// How gemino-lst reads a list: every record (the card-face limit belongs to the editors' adding),
+// a negative count as damage, decoding on jobs threads (0: as many as cores), the bar moving on
+// with each record. deliver receives each record's number (1-based), picture and bytes.
+ListReading ToolReading(int jobs, ProgressBar& bar,
+                        std::function<void(int number, QImage picture, QByteArray jpeg)> deliver);
 
-// Receives each record's 1-based number, its bytes and its picture, in file order.
-using RecordSink = std::function<void(int number, qsizetype bytes, QImage picture)>;
-
-// Reads count records of the list in order and decodes them on jobs threads (0: as many as
-// cores), moving the bar on; the first failure ends the reading.
-void ReadRecords(PicListReader& reader, int count, int jobs, ProgressBar& bar,
-                 const RecordSink& sink);
+// The number of records gemino-lst reads of the list: all, a negative count being damage.
+int ToolCount(PicListReader& reader);

@@ -7,8 +7,7 @@
 #include "Dialogs.h"
 #include "FileNames.h"
 #include "ListDialogs.h"
-#include "ListLock.h"
-#include "PicListFile.h"
+#include "ListStore.h"
 #include "PictureFolder.h"
 #include "PictureList.h"
 #include "ReturnKeyboard.h"
@@ -167,9 +166,9 @@ TEditorWindow::WriteOutcome TEditorWindow::WriteList(const QString& path, const 
         try {
             // gemino-lst may be changing the same list; it is waited for only briefly, since
             // the window cannot answer meanwhile.
-            const ListLock lock(path, EditorLockWait);
-            WritePictureList(
-                path, list, [this](int number) { SetProgress(number); },
+            const ListStore store(path, EditorLockWait);
+            store.Write(
+                list, [this](int number) { SetProgress(number); },
                 [&] {
                     outcome.created = true;
                     hourglass.emplace();

@@ -2,12 +2,12 @@
 #include "Spiel_U.h"
 
 #include "CursorGuard.h"
-#include "DecodePipeline.h"
 #include "Errors.h"
 #include "FileNames.h"
 #include "GameSession.h"
 #include "ListDialogs.h"
-#include "PicListFile.h"
+#include "ListReading.h"
+#include "ListRules.h"
 #include "PictureList.h"
 #include "ShownPath.h"
 #include "StartupLoaders.h"
@@ -87,27 +87,20 @@ void TSpielkarten::Button6Click() {
         CursorGuard hourglass;
         ShowProgress(0);
         try {
-            // A negative count cannot be a list: the file counts as damaged.
-            const qint32 stored = reader->ReadStoredCount();
-            if (stored < 0)
-                throw EReadError("negative Anzahl");
-            const int count = std::min<qint32>(stored, MaxPictures);
-            ProgBar->setMaximum(count);
-            LAnz->setText(QString::number(count));
-            // Records are read here in file order and decoded on the pipeline's threads;
-            // DecodeRecord is const and reads nothing of the reader but the file's name.
-            DecodeSteps steps;
-            steps.prepare = [&reader](int i) {
-                return [&reader, jpeg = reader->ReadRecordBytes(), number = i + 1] {
-                    return reader->DecodeRecord(jpeg, number);
-                };
+            ListReading reading;
+            reading.recordLimit = MaxFacePictures;
+            // A negative count cannot be a list the user chose: the file counts as damaged.
+            reading.negativeCountIsDamage = true;
+            reading.counted = [this](int count) {
+                ProgBar->setMaximum(count);
+                LAnz->setText(QString::number(count));
             };
-            steps.before = [this](int i) { SetProgress(i + 1); };
-            steps.deliver = [this, &faces](int, QImage picture) {
-                faces.Append(std::move(picture));
+            reading.before = [this](int index, int) { SetProgress(index + 1); };
+            reading.deliver = [this, &faces](int, QImage picture, QByteArray jpeg) {
+                faces.Append(std::move(picture), std::move(jpeg));
                 Grid->UpdateGridHeight();
             };
-            RunDecodePipeline(count, steps);
+            ReadList(*reader, reading);
         } catch (const EStreamError&) {
             damaged = true;
         } catch (const std::exception& error) {

@@ -4,6 +4,7 @@
 #include "CursorGuard.h"
 #include "Dialogs.h"
 #include "GameSession.h"
+#include "ListRules.h"
 #include "PictureList.h"
 
 #include <QLabel>
@@ -88,11 +89,9 @@ void TSpielkarten::AddFiles(const QStringList& paths) {
         CursorGuard hourglass;
         ShowProgress(static_cast<int>(files.size()));
         int count = static_cast<int>(files.size());
-        if (count + faces.Count() > MaxPictures) {
-            dialogs_.Message(MsgKind::Information,
-                             QStringLiteral("Es sind maximal 100 Bilder in der Liste erlaubt"),
-                             mbOK);
-            count = MaxPictures - faces.Count();
+        if (count + faces.Count() > MaxFacePictures) {
+            dialogs_.Message(MsgKind::Information, FaceLimitMessage, mbOK);
+            count = MaxFacePictures - faces.Count();
         }
         failure = AppendPictures(files, count, PictureRules::Faces, faces);
         ShowCommands();

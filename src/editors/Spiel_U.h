@@ -13,9 +13,6 @@ class TSpielkarten : public TEditorWindow, private SessionObserver {
     Q_OBJECT
 
 public:
-    // The most pictures the card-face list holds.
-    static constexpr int MaxPictures = 100;
-
     // Edits the face pictures of session.
     TSpielkarten(GameSession& session, Dialogs& dialogs, QWidget* parent = nullptr);
     ~TSpielkarten() override;

@@ -19,9 +19,5 @@ std::vector<int> ShuffleOrder(int count, Random& random, std::uint32_t seed) {
 }
 
 void ShufflePictures(PictureList& pictures, Random& random, std::uint32_t seed) {
-    const std::vector<int> order = ShuffleOrder(pictures.Count(), random, seed);
-    PictureList shuffled;
-    for (const int old : order)
-        shuffled.Append(std::move(pictures[old]));
-    pictures = std::move(shuffled);
+    pictures.Reorder(ShuffleOrder(pictures.Count(), random, seed));
 }

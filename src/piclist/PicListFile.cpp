@@ -95,9 +95,11 @@ void WritePictureList(const QString& path, const PictureList& pictures,
         ++number;
         if (progress)
             progress(number);
-        // A picture without pixels gives no JPEG bytes and so a record of size 0, which readers
-        // refuse; it is kept that way so that the count still matches the list.
-        const QByteArray jpeg = EncodeJpeg(picture);
+        // A picture read from a list is written as the bytes it came from: each encoding would
+        // lose a little more. A picture without pixels gives no JPEG bytes and so a record of
+        // size 0, which readers refuse; it is kept that way so that the count still matches.
+        const QByteArray& kept = pictures.Jpeg(number - 1);
+        const QByteArray jpeg = kept.isEmpty() ? EncodeJpeg(picture) : kept;
         if (jpeg.size() > std::numeric_limits<qint32>::max())
             throw EFCreateError(QStringLiteral("Bild %1 ist zu groß für die Datei %2.")
                                     .arg(number)
@@ -145,9 +147,12 @@ bool PicListReader::ReadInt32(qint32& value) {
 }
 
 qint32 PicListReader::ReadStoredCount() {
+    if (storedCount_)
+        return *storedCount_;
     qint32 count = 0;
     if (!ReadInt32(count))
         ThrowReadError(name_, QStringLiteral("Die Datei ist zu kurz für die Anzahl der Bilder."));
+    storedCount_ = count;
     return count;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Receives the 1-based number of the picture about to be written.
 using WriteProgress = std::function<void(int number)>;
@@ -26,8 +27,9 @@ using WriteStarted = std::function<void()>;
 // the link stays (SaveTarget). Throws EFCreateError when the file cannot be created or
 // written, and when PicListReader would not read the list back whole (ListBudget): pictures too
 // large, alone or together, before the file is made; too much decoding work as the encoded
-// records show it. A failure in the progress step or the encoder passes on, also without harm
-// to the file.
+// records show it. A picture with kept JPEG bytes (one read from a list) is written as those
+// bytes; any other is encoded at quality 85. A failure in the progress step or the encoder passes
+// on, also without harm to the file.
 void WritePictureList(const QString& path, const PictureList& pictures,
                       const WriteProgress& progress = {}, const WriteStarted& started = {});
 
@@ -44,8 +46,11 @@ public:
     // Reads the count; a count above recordLimit (unless NoRecordLimit) becomes the limit and a
     // count of 0 or less gives 0. A file shorter than 4 bytes is an EReadError.
     int ReadCount(int recordLimit);
-    // The count as the file holds it, negative values included; EReadError as ReadCount.
+    // The count as the file holds it, negative values included; EReadError as ReadCount. Read at
+    // the first call; later calls (and ReadCount) give the same count.
     qint32 ReadStoredCount();
+    // The list's path, or the name that stands for its device.
+    const QString& Name() const { return name_; }
     // The records ReadCount reads of a stored count.
     static int LimitedCount(qint32 stored, int recordLimit);
 
@@ -70,6 +75,7 @@ private:
     std::unique_ptr<QFile> file_; // when reading a file of our own
     QIODevice* device_;
     QString name_;
+    std::optional<qint32> storedCount_;
     int recordNumber_ = 0; // of the record being read, for the messages
     ListBudget budget_;
 };

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QtEndian>
 #include <limits>
+#include <cerrno>
 #include <mutex>
 #include <vector>
 
@@ -88,4 +89,18 @@ bool MayReplaceUnasked(const QString& path) {
                 return true;
     }
     return IsWholeList(path);
+}
+
+StoreTarget TargetAt(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(native.constData(), &status) != 0) {
+        // A link that leads nowhere is somebody's: it is not taken for a free name.
+        struct stat link {};
+        return errno == ENOENT && ::lstat(native.constData(), &link) != 0 ? StoreTarget::Nothing
+                                                                          : StoreTarget::Other;
+    }
+    if (S_ISREG(status.st_mode) && status.st_size == 0)
+        return StoreTarget::Empty;
+    return MayReplaceUnasked(path) ? StoreTarget::WholeList : StoreTarget::Other;
 }

@@ -17,3 +17,12 @@ void NoteWholeList(const QString& path);
 // as a whole list. A damaged list, a text file, a pipe or a link to any of them is not: storing
 // over it would lose what it holds.
 bool MayReplaceUnasked(const QString& path);
+
+// What lies where a list is to be stored: what the stores' overwrite rules look at.
+enum class StoreTarget {
+    Nothing,   // no file of that name
+    Empty,     // an empty regular file: nothing to lose
+    WholeList, // a file MayReplaceUnasked
+    Other,     // anything else: a damaged list, another file, a pipe, a folder, a dangling link
+};
+StoreTarget TargetAt(const QString& path);

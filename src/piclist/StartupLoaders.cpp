@@ -1,12 +1,10 @@
 #include "StartupLoaders.h"
 
 #include "CursorGuard.h"
-#include "DecodePipeline.h"
 #include "Dialogs.h"
 #include "Errors.h"
-#include "PicListFile.h"
+#include "ListReading.h"
 #include "RegularFile.h"
-#include "ReplaceableList.h"
 #include "ShownPath.h"
 
 #include <QFileInfo>
@@ -54,26 +52,17 @@ void LoadList(const ListLoad& how, const QString& path, PictureList& target, Sta
     {
         CursorGuard cursor;
         try {
-            const qint32 stored = reader.ReadStoredCount();
-            const int count = PicListReader::LimitedCount(stored, how.recordLimit);
             const int base = status.Position();
-            // Records are read here in file order and decoded on the pipeline's threads;
-            // DecodeRecord is const and reads nothing of the reader but the list's name.
-            DecodeSteps steps;
-            steps.prepare = [&reader](int index) {
-                return [&reader, jpeg = reader.ReadRecordBytes(), number = index + 1] {
-                    return reader.DecodeRecord(jpeg, number);
-                };
-            };
-            steps.before = [&status, base, count](int index) {
+            ListReading reading;
+            reading.recordLimit = how.recordLimit;
+            reading.before = [&status, base](int index, int count) {
                 status.SetPosition(
                     base + static_cast<int>(std::nearbyint(ProgressSteps / count * (index + 1))));
             };
-            steps.deliver = [&target](int, QImage picture) { target.Append(std::move(picture)); };
-            RunDecodePipeline(count, steps);
-            // Every record came in: a store may replace this file without asking.
-            if (stored == count)
-                NoteWholeList(path);
+            reading.deliver = [&target](int, QImage picture, QByteArray jpeg) {
+                target.Append(std::move(picture), std::move(jpeg));
+            };
+            ReadList(reader, reading);
         } catch (const EStreamError&) {
             damaged = true;
         } catch (...) {

@@ -1,6 +1,7 @@
 // Reading the card-back and card-face lists while the start-up window shows its progress.
 #pragma once
 
+#include "ListRules.h"
 #include "PictureList.h"
 
 #include <QString>
@@ -18,9 +19,6 @@ public:
     virtual void SetPosition(int position) = 0;
     virtual void SetMaximum(int maximum) { (void)maximum; }
 };
-
-// The most card-face pictures a list holds.
-inline constexpr int MaxFacePictures = 100;
 
 // The warning that the list has fewer pictures than the board has pairs.
 void WarnTooFewPictures(Dialogs& dialogs, int pictureCount);

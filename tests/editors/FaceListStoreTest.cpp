@@ -315,6 +315,37 @@ TEST_F(FaceListStoreTest, LoadingStopsAt100Pictures) {
     EXPECT_EQ(editor->LAnz->text(), "100");
 }
 
+// A loaded list stored again is the same file byte for byte: its pictures keep the JPEG bytes
+// they were read from. A picture added after the load is encoded; those before it stay as read.
+TEST_F(FaceListStoreTest, ALoadedListIsStoredAgainAsTheBytesItWasReadFrom) {
+    // Pictures with detail: a second encoding of a solid colour could give the same bytes.
+    PictureList detailed;
+    for (int i = 0; i < 5; ++i) {
+        QImage picture(120, 90, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb((x * 7 + i * 40) % 256, (y * 11) % 256, (x * y) % 256));
+        detailed.Append(picture);
+    }
+    const QString list = Path("geladen.lst");
+    WritePictureList(list, detailed);
+    dialogs.AnswerFile(list);
+    editor->Button6Click();
+    ASSERT_EQ(faces.Count(), 5);
+    const QString copy = Path("kopie.lst");
+    dialogs.AnswerFile(copy);
+    editor->Button5Click();
+    EXPECT_EQ(Bytes(copy), Bytes(list));
+
+    dialogs.AnswerFile(copy);
+    dialogs.AnswerMessage(mbYes); // overwrite
+    faces.Append(Pictures(1, 90, 60)[0]);
+    editor->Button5Click();
+    const QByteArray stored = Bytes(copy);
+    const QByteArray before = Bytes(list);
+    EXPECT_EQ(stored.mid(4, before.size() - 4), before.mid(4));
+}
+
 // "Ja" to the save question stores first. A cancelled save dialog lets "&Neu" and "&Laden" go
 // on; a failed store ends them with the list still there.
 TEST_F(FaceListStoreTest, AFailedStoreFirstEndsNewAndLoadWithTheListKept) {

@@ -110,7 +110,7 @@ TEST_F(PicListFileTest, PictureWithoutPixelsIsWrittenAsAnEmptyRecordThatReadersR
 TEST_F(PicListFileTest, FailurePartWayLeavesTheOldFileAsItWas) {
     struct Interrupted {};
     PictureList unencodable = NumberedList(3);
-    unencodable[1] = Solid(65501, 1, Qt::red); // wider than a JPEG can be
+    unencodable.Replace(1, Solid(65501, 1, Qt::red)); // wider than a JPEG can be
     struct Case {
         const char* name;
         PictureList list;

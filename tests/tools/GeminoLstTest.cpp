@@ -136,6 +136,26 @@ TEST_F(GeminoLstTest, FacesStopAtHundredWithHalfSizeJpegsBacksTakeAllAtFullSize)
     EXPECT_EQ(Records(backs).size(), 151u);
 }
 
+// Each add writes the records already in the list as the bytes they are, never a new encoding
+// of their pictures: ten adds leave the first picture exactly as it was created.
+TEST_F(GeminoLstTest, AddsKeepTheBytesOfTheRecordsAlreadyThere) {
+    const QString list = Path("Liste.lst");
+    ASSERT_EQ(Lst({"create", "--backs", list, Write("a.png", Encoded(Picture(1, 90, 60), "png"))})
+                  .exitCode,
+              0);
+    const std::vector<QByteArray> first = Records(list);
+    for (int add = 0; add < 10; ++add) {
+        const QString picture =
+            Write(QStringLiteral("b%1.png").arg(add), Encoded(Picture(add + 2, 60, 90), "png"));
+        ASSERT_EQ(Lst({"add", "--backs", list, picture}).exitCode, 0) << add;
+    }
+    const std::vector<QByteArray> after = Records(list);
+    ASSERT_EQ(after.size(), 11u);
+    EXPECT_EQ(after[0], first[0]);
+    // The second add's picture too is what its own add wrote.
+    EXPECT_EQ(after[1], EditorRecord(Path("b0.png"), PictureRules::Backs));
+}
+
 TEST_F(GeminoLstTest, ADamagedInputFileLeavesNoListAndTheOldListAsItWas) {
     Write("Mappe/a.png", Encoded(Picture(1, 30, 20), "png"));
     const QString damaged = Write("Mappe/b.png", QByteArray("\x89PNG\r\n\x1a\n kaputt", 16));
