@@ -15,7 +15,7 @@ class GameModelTest : public ::testing::Test {
 protected:
     // Every pair lies side by side: places 2k and 2k + 1 hold face k.
     void DealSideBySide(int cardCount, int players = 1) {
-        model.SetCardCount(cardCount);
+        GameModelTestAccess::CardCount(model) = cardCount;
         model.SetPlayerCount(players);
         model.NewGame();
         for (int p = 0; p < cardCount; ++p)
