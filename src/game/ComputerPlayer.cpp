@@ -34,13 +34,14 @@ std::uint32_t Scrambled(std::uint32_t x) {
 
 // Tuned with gemino_computer_bench (10 000 games per pairing, two players, the first move
 // alternating). Tries are misses per pair found on 40 cards: a random player about 17.8, a
-// perfect memory 0.4. Any memory beats chance by far, so the strengths are spread by how soon
-// they forget: "leicht" (3.7) keeps a quarter of what it saw three moves ago and is the one a
-// child or a grandparent beats; "mittel" (1.4) keeps about half for six moves, like a player who
-// pays attention; "schwer" (0.5) nearly never forgets, yet wins only a quarter of its games
-// against a perfect memory. Each beats the one below it in more than 97 % of the games on 40
-// cards (83 % and more on 20). The mix-ups of neighbouring places cost little but look like
-// what a person does.
+// perfect memory 0.4. Any memory beats chance by far, so the strengths are spread mainly by how
+// soon they forget: "leicht" (3.7) keeps a quarter of what it saw three moves ago, meant for a
+// child or a grandparent to beat; "mittel" (1.4) keeps about half of it five moves later;
+// "schwer" (0.5) nearly never forgets, yet wins only a quarter of its games against a perfect
+// memory. Each beats the one below it in more than 97 % of the games on 40 cards (83 % and more
+// on 20). The mix-ups of neighbours are a person's kind of mistake and cost a share of games:
+// the same memory without them wins about 50 % against it with them and loses 35 % ("leicht",
+// "mittel") or 41 % ("schwer").
 ComputerPlayer::Memory ComputerPlayer::MemoryOf(ComputerStrength strength) {
     switch (strength) {
     case ComputerStrength::Leicht:
