@@ -1,8 +1,8 @@
 #include "Footer.h"
 
 #include "Artwork.h"
-#include "GeminoButton.h"
 #include "GameModel.h"
+#include "GeminoButton.h"
 #include "Panel3D.h"
 
 #include <QLabel>

@@ -57,6 +57,9 @@ void TAP::PBMouseMove(int x, int y) {
 }
 
 void TAP::PBMouseUp(MouseButton button) {
+    // While the computer moves, the player's picks do nothing.
+    if (session_.ComputerMoving())
+        return;
     session_.Game().PBMouseUp(button);
 }
 

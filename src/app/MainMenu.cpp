@@ -4,6 +4,7 @@
 #include "CardCounts.h"
 #include "Deck_U.h"
 #include "Dialogs.h"
+#include "GameSession.h"
 #include "Help.h"
 #include "Info_Form.h"
 #include "Spiel_U.h"
@@ -68,6 +69,19 @@ void TAP::BuildMenu() {
     N2S = AddRadioItem(this, players, playerGroup, "2 Spieler", QKeySequence(Qt::Key_F3), 2);
     for (QAction* item : playerGroup->actions())
         connect(item, &QAction::triggered, this, [this, item] { N1SClick(item); });
+    players->addSeparator();
+    // The computer as the right player; the tag is its strength.
+    const std::pair<const char*, Qt::Key> computers[] = {
+        {"Gegen den Computer (&leicht)", Qt::Key_F4},
+        {"Gegen den Computer (&mittel)", Qt::Key_F5},
+        {"Gegen den Computer (&schwer)", Qt::Key_F6}};
+    for (int strength = 1; strength <= 3; ++strength) {
+        const auto& [caption, key] = computers[strength - 1];
+        QAction* item = AddRadioItem(this, players, playerGroup, QString::fromUtf8(caption),
+                                     QKeySequence(key), strength);
+        NComputer[strength - 1] = item;
+        connect(item, &QAction::triggered, this, [this, item] { ComputerClick(item); });
+    }
 
     QMenu* pictures = menu->addMenu(QStringLiteral("&Bilder"));
     connect(AddItem(this, pictures, QStringLiteral("&Deckblatt bearbeiten"),
@@ -104,13 +118,18 @@ void TAP::BuildMenu() {
 void TAP::Deckblattauswhlen1Click() {
     if (!Deckkarten)
         return;
+    // The computer does not play while an editor changes its cards.
+    session_.SuspendComputer();
     Deckkarten->exec();
+    session_.ResumeComputer();
 }
 
 void TAP::Spielkartenhinzufgen1Click() {
     if (!Spielkarten)
         return;
+    session_.SuspendComputer();
     Spielkarten->exec();
+    session_.ResumeComputer();
 }
 
 void TAP::MinimierenExecute() {

@@ -89,8 +89,11 @@ void TAP::SettingsChanged() {
     const GameModel& game = session_.Game();
     for (QAction* item : N201->actionGroup()->actions())
         item->setChecked(item->data().toInt() == game.CardCount());
+    const int computer = game.PlayerCount() == 1 ? 0 : session_.Computer();
     N1S->setChecked(game.PlayerCount() == 1);
-    N2S->setChecked(game.PlayerCount() != 1);
+    N2S->setChecked(game.PlayerCount() != 1 && computer == 0);
+    for (int strength = 1; strength <= 3; ++strength)
+        NComputer[strength - 1]->setChecked(computer == strength);
     Wegnehmen1->setChecked(game.RemovePairs());
     Automischen1->setChecked(session_.AutoShuffle());
 }
@@ -118,7 +121,12 @@ void TAP::NClick(QAction* item) {
 }
 
 void TAP::N1SClick(QAction* item) {
-    session_.Game().N1SClick(item->data().toInt());
+    session_.ChoosePlayers(item->data().toInt());
+    SettingsChanged();
+}
+
+void TAP::ComputerClick(QAction* item) {
+    session_.ChoosePlayers(2, item->data().toInt());
     SettingsChanged();
 }
 
@@ -202,7 +210,10 @@ bool TAP::StoreEditorChanges() {
 void TAP::closeEvent(QCloseEvent* event) {
     // Changes an editor could not store (a full disk, "Nein" in its question) would end with the
     // program: asked once more, and a store that fails keeps the program open.
+    // The computer's turn ends here; it goes on if the program stays open.
+    session_.SuspendComputer();
     if (!StoreEditorChanges()) {
+        session_.ResumeComputer();
         event->ignore();
         return;
     }

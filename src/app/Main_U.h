@@ -68,6 +68,8 @@ public:
     void NeuesSpiel1Click();
     void NClick(QAction* item);
     void N1SClick(QAction* item);
+    // "Gegen den Computer (...)": a game of two with the computer as the right player.
+    void ComputerClick(QAction* item);
     void Spielkartenmischen1Click();
     void Automischen1Click();
     void Wegnehmen1Click();
@@ -99,6 +101,7 @@ public:
     QAction* N1001;
     QAction* N1S;
     QAction* N2S;
+    QAction* NComputer[3]; // "leicht", "mittel", "schwer"
     QAction* Automischen1;
     QAction* Wegnehmen1;
     QAction* Hilfe;

@@ -12,10 +12,51 @@
 
 GameSession::GameSession(QString settingsDir, QString listDir, Dialogs& dialogs, Clock clock)
     : settingsDir_(std::move(settingsDir)), listDir_(std::move(listDir)), dialogs_(dialogs),
-      clock_(std::move(clock)), game_(*this, random_, clock_),
+      clock_(std::move(clock)), game_(*this, random_, clock_), scheduler_(MakeTimerScheduler()),
       deckFile_(listDir_ + DefaultDeckFile), spielFile_(listDir_ + DefaultSpielFile) {}
 
-GameSession::~GameSession() = default;
+// The computer stops watching the model before the model goes.
+GameSession::~GameSession() {
+    computer_.reset();
+}
+
+void GameSession::SetComputer(int strength) {
+    computer_.reset();
+    if (strength >= 1 && strength <= 3)
+        computer_ = std::make_unique<ComputerTurn>(game_, static_cast<ComputerStrength>(strength),
+                                                   clock_, *scheduler_);
+}
+
+void GameSession::ChoosePlayers(int players, int computer) {
+    if (players != 2)
+        computer = 0;
+    const bool opponentChanges = computer != Computer();
+    if (opponentChanges) {
+        SetComputer(computer);
+        NotifySettings();
+    }
+    if (players != game_.PlayerCount())
+        game_.N1SClick(players);
+    else if (opponentChanges)
+        game_.NewGame();
+}
+
+void GameSession::SuspendComputer() {
+    if (computer_)
+        computer_->Suspend();
+}
+
+void GameSession::ResumeComputer() {
+    if (computer_)
+        computer_->Resume();
+}
+
+void GameSession::SetScheduler(std::unique_ptr<Scheduler> scheduler) {
+    const int computer = Computer();
+    computer_.reset();
+    scheduler_ = std::move(scheduler);
+    SetComputer(computer);
+}
 
 void GameSession::AddObserver(SessionObserver& observer) {
     observers_.push_back(&observer);
@@ -90,6 +131,7 @@ bool GameSession::SaveSettings() {
     values.removePairs = game_.RemovePairs();
     values.autoShuffle = autoShuffle_;
     values.deckAutoSave = deckAutoSave_;
+    values.computer = Computer();
     try {
         ::SaveSettings(settingsDir_, values);
         return true;

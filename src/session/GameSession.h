@@ -3,12 +3,14 @@
 #pragma once
 
 #include "BoardView.h"
+#include "ComputerTurn.h"
 #include "GameModel.h"
 #include "PictureList.h"
 #include "Random.h"
 #include "SessionObserver.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 class Dialogs;
@@ -47,6 +49,21 @@ public:
     const QString& SpielFile() const { return spielFile_; }
     void SetSpielFile(const QString& path) { spielFile_ = path; }
 
+    // The computer opponent of a two-player game: 0 none, else its strength (1 "leicht",
+    // 2 "mittel", 3 "schwer"); it is the right player.
+    int Computer() const { return computer_ ? static_cast<int>(computer_->Strength()) : 0; }
+    // One player (players 1), two people (players 2, computer 0) or the player against the
+    // computer (players 2, computer 1 to 3). As with the player count, choosing what is in use
+    // does nothing; anything else deals a new game.
+    void ChoosePlayers(int players, int computer = 0);
+    // True while the computer is to move: the player's picks do nothing then.
+    bool ComputerMoving() const { return computer_ && computer_->Moving(); }
+    // Ends the computer's turn at once and goes on with it later (an editor open meanwhile).
+    void SuspendComputer();
+    void ResumeComputer();
+    // What runs the computer's pauses; a timer of the event loop unless a test sets another.
+    void SetScheduler(std::unique_ptr<Scheduler> scheduler);
+
     PictureList& DeckPictures() { return deckPictures_; }
     const PictureList& DeckPictures() const { return deckPictures_; }
     PictureList& FacePictures() { return facePictures_; }
@@ -76,6 +93,8 @@ public:
 private:
     void ReadSettingsAndLists(StartupStatus& status, Dialogs& dialogs);
     void NotifySettings();
+    // The computer plays the right player at strength (0: nobody does).
+    void SetComputer(int strength);
 
     // GameView: the model's view, drawn by the window and answered by the session.
     void DrawTile(int place, TileState state) override;
@@ -97,6 +116,8 @@ private:
     GameModel game_;
     BoardView* view_ = nullptr;
     std::vector<SessionObserver*> observers_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ComputerTurn> computer_;
 
     int deckIndex_ = 0;
     bool autoShuffle_ = true;

@@ -38,6 +38,8 @@ void GameSession::ReadSettingsAndLists(StartupStatus& status, Dialogs& dialogs) 
         game_.SetRemovePairs(settings.RemovePairs());
         status.SetPosition(8);
         game_.SetPlayerCount(settings.PlayerCount());
+        // The computer is the right player of a two-player game only.
+        SetComputer(game_.PlayerCount() == 2 ? settings.Computer() : 0);
         status.SetPosition(9);
         deckAutoSave_ = settings.DeckAutoSave();
         status.SetPosition(10);

@@ -18,6 +18,7 @@ const QString kDeckAutoSave = QStringLiteral("DeckAutoSave");
 const QString kAutomischen = QStringLiteral("Automischen");
 const QString kDeckFile = QStringLiteral("DeckFile");
 const QString kSpielFile = QStringLiteral("SpielFile");
+const QString kComputer = QStringLiteral("Computer");
 
 constexpr int MaxFileNameLength = 2047;
 
@@ -70,6 +71,11 @@ bool SettingsReader::AutoShuffle() const {
     return ini_.ReadBool(SettingsSection, kAutomischen, true);
 }
 
+int SettingsReader::Computer() const {
+    const int strength = ini_.ReadInteger(SettingsSection, kComputer, 0);
+    return strength >= 0 && strength <= 3 ? strength : 0;
+}
+
 QString SettingsReader::ListPath(const QString& key, const QString& def) const {
     const auto value = ini_.Value(SettingsSection, key);
     // A list stored outside the list folder comes back from where it was stored.
@@ -120,6 +126,8 @@ void StoreSettings(IniFile& ini, const SettingsValues& values) {
     ini.WriteBool(SettingsSection, kKartenEntfernen, values.removePairs);
     ini.WriteBool(SettingsSection, kAutomischen, values.autoShuffle);
     ini.WriteBool(SettingsSection, kDeckAutoSave, values.deckAutoSave);
+    if (values.computer != 0 || ini.Value(SettingsSection, kComputer))
+        ini.WriteInteger(SettingsSection, kComputer, values.computer);
 }
 
 void SaveSettings(const QString& settingsDir, const SettingsValues& values) {

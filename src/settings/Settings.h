@@ -30,6 +30,9 @@ public:
     int PlayerCount() const;
     bool DeckAutoSave() const;
     bool AutoShuffle() const;
+    // The computer opponent: 0 none, 1 "leicht", 2 "mittel", 3 "schwer"; a missing or other
+    // value gives 0.
+    int Computer() const;
     // Full paths: an absolute value as it stands (a list kept outside the list folder), any other
     // value reduced to its file name part in the list folder.
     QString DeckFile() const;
@@ -53,9 +56,12 @@ struct SettingsValues {
     bool removePairs = false;
     bool autoShuffle = true;
     bool deckAutoSave = true;
+    int computer = 0;
 };
 
-// Puts the eight keys in their order into ini, keeping its other sections and keys.
+// Puts the eight keys in their order into ini, keeping its other sections and keys; then
+// "Computer" when an opponent is chosen or the file has the key already (a file of a game that
+// never had one stays as it was).
 void StoreSettings(IniFile& ini, const SettingsValues& values);
 
 // Stores the values into settingsDir + "Gemino.ini" and writes it through a temporary file, so

@@ -192,6 +192,42 @@ TEST_F(SettingsTest, SaveWritesEightKeysInOrder) {
                          "DeckAutoSave=1\r\n");
 }
 
+// "Computer" names the opponent: read as 0 unless it is 1, 2 or 3; written after the eight keys
+// when one is chosen, or as 0 over a value the file had, and never into a file without it.
+TEST_F(SettingsTest, TheComputerKeyIsReadInItsRangeAndWrittenOnlyWhenItMatters) {
+    const std::pair<QByteArray, int> reads[] = {{"", 0},
+                                                {"Computer=1\n", 1},
+                                                {"Computer=3\n", 3},
+                                                {"Computer=0x2\n", 2},
+                                                {"Computer=4\n", 0},
+                                                {"Computer=-1\n", 0},
+                                                {"Computer=stark\n", 0}};
+    for (const auto& [line, strength] : reads) {
+        WriteIni("[Einstellungen]\n" + line);
+        EXPECT_EQ(SettingsReader(appDir).Computer(), strength) << line.toStdString();
+    }
+
+    SettingsValues values;
+    values.listDir = appDir + "Listen/";
+    values.deckFile = appDir + "Listen/DeckImg.lst";
+    values.spielFile = appDir + "Listen/Buchstaben.lst";
+    values.playerCount = 2;
+    values.computer = 3;
+    QFile::remove(dir.filePath("Gemino.ini"));
+    SaveSettings(appDir, values);
+    EXPECT_TRUE(ReadIni().endsWith("Anzahl Spieler=2\r\nKarten entfernen=0\r\nAutomischen=1\r\n"
+                                   "DeckAutoSave=1\r\nComputer=3\r\n"))
+        << ReadIni().toStdString();
+    // Back to a person: the file's value becomes 0.
+    values.computer = 0;
+    SaveSettings(appDir, values);
+    EXPECT_TRUE(ReadIni().endsWith("DeckAutoSave=1\r\nComputer=0\r\n")) << ReadIni().toStdString();
+    // A file that never had the key gets none.
+    QFile::remove(dir.filePath("Gemino.ini"));
+    SaveSettings(appDir, values);
+    EXPECT_FALSE(ReadIni().contains("Computer")) << ReadIni().toStdString();
+}
+
 TEST_F(SettingsTest, SaveKeepsOtherSectionsAndKeys) {
     WriteIni("; Notiz\n[Fenster]\nLinks=5\n\n[Einstellungen]\nAnzahl Karten=60\nEigenes=x\n\n"
              "[Sonst]\nA=1\n");
