@@ -142,31 +142,18 @@ TEST_F(DecodePipelineTest, SamePicturesInTheSameOrderAsOneThreadForEveryJobCount
     }
 }
 
-// The process's decode budget at a test's own limit, as it was again afterwards.
-class BudgetLimit {
-public:
-    explicit BudgetLimit(std::uint64_t limit) : before_(PictureDecodeBudget().Limit()) {
-        PictureDecodeBudget().SetLimit(limit);
-        PictureDecodeBudget().ResetPeak();
-    }
-    ~BudgetLimit() { PictureDecodeBudget().SetLimit(before_); }
-    BudgetLimit(const BudgetLimit&) = delete;
-    BudgetLimit& operator=(const BudgetLimit&) = delete;
-
-private:
-    std::uint64_t before_;
-};
-
 TEST_F(DecodePipelineTest, PicturesInFlightStayWithinTheProcesssDecodeBudget) {
-    // 100 x 100 pictures take 40000 bytes each: two fit in the budget, three do not.
+    // 100 x 100 pictures take 40000 bytes each and their files some hundred: two fit in the
+    // budget, three do not.
     constexpr std::uint64_t Limit = 100000;
     QStringList small;
     for (int i = 0; i < 12; ++i)
         small.append(Write(QStringLiteral("Klein%1.png").arg(i),
                            Encoded(Distinct(i).scaled(100, 100), "png")));
-    // 200 x 200 take 160000: more than the whole budget, so it decodes alone.
+    // 200 x 200 take 160000: more than the whole budget, so it decodes alone, with its file.
     QStringList withLarge = small;
     withLarge.insert(6, Write("Gross.png", Encoded(Distinct(3).scaled(200, 200), "png")));
+    const std::uint64_t largeFile = QFileInfo(withLarge[6]).size();
 
     for (const QStringList& files : {small, withLarge}) {
         SCOPED_TRACE(testing::Message() << files.size() << " files");
@@ -176,10 +163,10 @@ TEST_F(DecodePipelineTest, PicturesInFlightStayWithinTheProcesssDecodeBudget) {
         ExpectSameRun(ThroughPipeline(files, PictureRules::Backs, 4), expected, 4);
         EXPECT_EQ(PictureDecodeBudget().Reserved(), 0u);
         if (files.size() == small.size()) {
-            EXPECT_GE(PictureDecodeBudget().PeakReserved(), 40000u);
+            EXPECT_GT(PictureDecodeBudget().PeakReserved(), 40000u);
             EXPECT_LE(PictureDecodeBudget().PeakReserved(), Limit);
         } else {
-            EXPECT_EQ(PictureDecodeBudget().PeakReserved(), 160000u);
+            EXPECT_EQ(PictureDecodeBudget().PeakReserved(), 160000u + largeFile);
         }
     }
 }
