@@ -25,8 +25,8 @@ inline constexpr qint64 MaxRecordBytes = MaxPictureFileBytes;
 // bytes (HuffmanByteWork, ArithmeticByteWork). 2^27 units take one to one and a half seconds:
 // without a bound, a small file of records whose many scans pass over big pictures without data
 // kept the start-up decoding for a minute, and one record of 50 MB of arithmetic-coded noise
-// for 10 s. 100 list pictures of 200 x 150 take 0.5 million, a progressive photo of 12
-// megapixels about 6 million.
+// for 10 s. 100 list pictures of 200 x 150 photos take about a million, a progressive photo
+// of 12 megapixels (2.4 MB) about 9 million.
 inline constexpr std::uint64_t MaxListDecodeWork = std::uint64_t{1} << 27;
 
 // The fixed work of decoding any record (the decoder and the picture set up), in the same units;

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -25,6 +26,32 @@ inline QImage Solid(int width, int height, QColor colour) {
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(colour);
     return picture;
+}
+
+// Noise in every channel of every pixel: the densest data a JPEG holds.
+inline QImage Noise(int width, int height, std::uint32_t seed = 1) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    std::uint32_t state = 2463534242u ^ (seed * 2654435761u);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            row[x] = 0xff000000u | (state & 0xffffffu);
+        }
+    }
+    return picture;
+}
+
+// Noise at quality 100 with full colour resolution, coded one way or the other.
+inline JpegEncodeOptions DenseData(bool arithmetic, bool progressive = false) {
+    JpegEncodeOptions options;
+    options.quality = 100;
+    options.fullChroma = true;
+    options.arithmetic = arithmetic;
+    options.progressive = progressive;
+    return options;
 }
 
 inline int ChannelDiff(QRgb a, QRgb b) {
