@@ -159,6 +159,17 @@ inline QByteArray WithRepeatedLastScan(const QByteArray& progressive, int scans)
     return progressive.left(end) + scan.repeated(scans) + progressive.right(2);
 }
 
+// A progressive JPEG whose last scan is repeated until its scans' data are worth more work than
+// `work` at their coding's rate (JpegDataWork): more data than any decode of a picture of its
+// size needs, without the time to encode it.
+inline QByteArray WithDataWorthMoreThan(const QByteArray& progressive, std::uint64_t work,
+                                        bool arithmetic) {
+    const qsizetype lastScan = progressive.lastIndexOf(QByteArray("\xFF\xDA", 2));
+    const auto scanBytes = static_cast<std::size_t>(progressive.size() - 2 - lastScan);
+    const std::uint64_t scanWork = JpegDataWork(scanBytes, arithmetic, true);
+    return WithRepeatedLastScan(progressive, static_cast<int>(work / scanWork) + 2);
+}
+
 // The data cut in the middle of the entropy-coded data of its scan-th scan (0-based); a cut
 // inside a table segment instead would be an error, not a truncated picture.
 inline QByteArray CutInsideScan(const QByteArray& jpeg, int scan) {
