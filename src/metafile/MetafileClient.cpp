@@ -150,6 +150,15 @@ public:
     HelperRun(const QString& path, QProcess& process, int wallMilliseconds)
         : path_(path), process_(process), wallMilliseconds_(wallMilliseconds),
           deadline_(wallMilliseconds) {}
+    // A helper still running when its picture is refused is ended here, not left to QProcess.
+    ~HelperRun() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(-1);
+        }
+    }
+    HelperRun(const HelperRun&) = delete;
+    HelperRun& operator=(const HelperRun&) = delete;
 
     // The announcement line, or nothing when the helper ended or wrote something else.
     std::optional<HelperPng> Announcement() {

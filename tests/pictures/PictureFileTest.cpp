@@ -105,6 +105,23 @@ TEST_F(PictureFileTest, WhatIsNoRegularFileOrTooLargeIsRefusedAtOnce) {
     EXPECT_EQ(Loaded([&] { return LoadPreviewPicture(link).picture; }), "Bild 40 x 30");
 }
 
+TEST_F(PictureFileTest, MemoryThatRunsOutForAFileIsSaidInGermanNamingIt) {
+    if (!AddressSpaceBounded)
+        GTEST_SKIP() << "an AddressSanitizer build does not bound the address space";
+    // 200 MB pass the bound of picture files, but not 64 MiB of room.
+    for (const char* name : {"Knapp.png", "Knapp.jpg"}) {
+        SCOPED_TRACE(name);
+        const QString path = Sparse(QString::fromLatin1(name), 200'000'000);
+        EXPECT_EQ(
+            InChild(
+                [&] { return Loaded([&] { return MakeListPicture(path, PictureRules::Backs); }); },
+                std::uint64_t{64} << 20),
+            Expected(QStringLiteral("Die Datei <> kann nicht geladen werden: Der Speicher "
+                                    "reicht nicht."),
+                     path));
+    }
+}
+
 TEST_F(PictureFileTest, WhatAFileGivesIsReadUpToTheLimitWhateverSizeItSays) {
     constexpr std::int64_t Limit = 1024 * 1024;
     const QString tooLarge =
