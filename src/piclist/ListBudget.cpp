@@ -43,8 +43,10 @@ ListBudget::Charge ListBudget::Take(const QByteArray& jpeg) {
     } catch (const EJPEG&) {
         bytes = 0;
     }
-    const bool decodable = bytes > 0 && bytes <= MaxDecodedBytes && scanWork <= MaxJpegScanWork &&
-                           decodeWork <= MaxJpegDecodeWork;
+    // Data worth more work than any decode may take is more than a list may take as well: it is
+    // charged in full, so that the list's budget refuses it.
+    static_assert(MaxJpegDecodeWork > MaxListDecodeWork);
+    const bool decodable = bytes > 0 && bytes <= MaxDecodedBytes && scanWork <= MaxJpegScanWork;
     // Every byte is read and held; what is decoded costs its decoding.
     const std::uint64_t work =
         std::max(LeastWork(jpeg.size()), decodable ? RecordSetupWork + decodeWork : 0);
