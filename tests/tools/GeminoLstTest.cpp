@@ -270,9 +270,10 @@ TEST_F(GeminoLstTest, ADamagedListSaysWhereItBreaks) {
 TEST_F(GeminoLstTest, ARecordClaimingGigabytesDamagesTheListThereAtOnce) {
     // Two pictures, then a record claiming 2 GiB in a sparse file that long: nothing of it is
     // read, whatever the command.
-    const QString list = Write("riesig.lst", ListBytes(3, {EncodeJpeg(Picture(1, 20, 10)),
-                                                           EncodeJpeg(Picture(2, 20, 10))}) +
-                                                 Int32(0x7fffffff));
+    const QString list =
+        Write("riesig.lst",
+              ListBytes(3, {EncodeJpeg(Picture(1, 20, 10)), EncodeJpeg(Picture(2, 20, 10))}) +
+                  Int32(0x7fffffff));
     ASSERT_TRUE(QFile(list).resize(QFileInfo(list).size() + 0x7fffffff));
     const qint64 size = QFileInfo(list).size();
     const QString where = QStringLiteral("Lesefehler in %1: Bild 3 ist mit 2147483647 Bytes größer "
