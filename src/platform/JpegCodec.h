@@ -87,7 +87,7 @@ inline constexpr std::uint64_t JpegScanSetupWork = 64;
 // decoder refuses. Throws EJPEG as ReadJpegHeader does for data that is not a JPEG.
 std::uint64_t JpegScanWork(const char* data, std::size_t size);
 
-// What decoding the entropy-coded data costs, in units of scan work per byte of the file.
+// What decoding the entropy-coded data costs, in units of scan work per byte of the scans' data.
 // Measured with bench/ListWorkBench.cpp on one core of the shared 15-core development machine
 // (busy with other work, so slower than an idle one): one unit of scan work (BM_DecodePerScanWork,
 // 2001 empty scans of 1024 x 1024) took 12 ns; a byte of noise at quality 100 and 4:4:4, the
@@ -98,14 +98,15 @@ std::uint64_t JpegScanWork(const char* data, std::size_t size);
 //   arithmetic, progressive  179 ns = 14.9 units
 // rounded up below. A photo at quality 85 (4:2:0) has few bytes per block: its time is its scan
 // work's. Without this charge a 50 MB record of arithmetic-coded noise kept the start-up decoding
-// for 10 s while its scans counted for 0.1 s.
+// for 10 s while its scans counted for 0.01 s.
 inline constexpr std::uint64_t HuffmanByteWork = 1;
 inline constexpr std::uint64_t ProgressiveHuffmanByteWork = 3;
 inline constexpr std::uint64_t ArithmeticByteWork = 16;
 
 // The most work one decode may take (JpegDecodeWork), scans and data together: 2.4 s on one core
-// of that machine, about 1.5 s on an idle one. A camera photo of 30 MB takes a sixth of it; 200
-// MB of Huffman-coded or 12 MB of arithmetic-coded data fill it.
+// of that machine (a picture file of 12 MB of arithmetic-coded noise, 192 million units, took
+// 2.3 s there). A camera photo of 30 MB takes a sixth of it; 200 MB of Huffman-coded or 12 MB of
+// arithmetic-coded data fill it.
 inline constexpr std::uint64_t MaxJpegDecodeWork = std::uint64_t{3} << 26;
 
 // The work of decoding the data: JpegScanWork and the bytes of its scans' entropy-coded data at
