@@ -17,6 +17,12 @@ LstFailure Damaged(const QString& path, const std::exception& error) {
             .arg(ShownPath(path), QString::fromUtf8(error.what())));
 }
 
+LstFailure OutOfMemory(const QString& path) {
+    return LstFailure(QStringLiteral("Die Liste %1 kann nicht gelesen werden: Der Speicher reicht "
+                                     "nicht.")
+                          .arg(ShownPath(path)));
+}
+
 int StoredCount(PicListReader& reader, const QString& path) {
     const qint32 stored = reader.ReadStoredCount();
     if (stored < 0)

@@ -5,6 +5,7 @@
 #include "CursorGuard.h"
 #include "DecodePipeline.h"
 #include "Dialogs.h"
+#include "InputBlock.h"
 #include "ListLock.h"
 #include "PicListFile.h"
 #include "PictureFolder.h"
@@ -126,7 +127,8 @@ QStringList TEditorWindow::PictureFilesOf(const QStringList& paths) {
 std::optional<QString> TEditorWindow::AppendPictures(const QStringList& files, int count,
                                                      PictureRules rules, PictureList& list) {
     // The files are decoded on the pipeline's threads; the progress, the list and the grid are
-    // touched here only, in the files' order.
+    // touched here only, in the files' order. While this thread waits for the next picture, the
+    // windows repaint; what the user does meanwhile is dropped.
     DecodeSteps steps;
     steps.prepare = [&files, rules](int i) { return ListPictureJob(files[i], rules); };
     steps.before = [this](int i) { SetProgress(i + 1); };
@@ -134,6 +136,8 @@ std::optional<QString> TEditorWindow::AppendPictures(const QStringList& files, i
         list.Append(std::move(picture));
         Grid->UpdateGridHeight();
     };
+    steps.wait = InputBlock::LetPaintThrough;
+    const InputBlock blocked;
     try {
         RunDecodePipeline(count, steps);
     } catch (const std::exception& error) {
