@@ -99,6 +99,44 @@ void BM_DecodePerScanWork(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodePerScanWork)->DenseRange(0, std::size(Kinds) - 1)->Unit(benchmark::kMicrosecond);
 
+// Entropy-coded data that costs the time: noise at quality 100 with full colour resolution
+// (4:4:4), the densest data a JPEG holds, in each way of coding it, and a photo for comparison.
+// Decoded whole on one thread, the time per byte of the file; the figures beside
+// HuffmanByteWork and ArithmeticByteWork come from here and from the empty scans above (the
+// time of one unit of work).
+struct Coding {
+    const char* name;
+    JpegEncodeOptions options;
+};
+
+const Coding Codings[] = {
+    {"noise 2048x1536 4:4:4 Huffman", {.quality = 100, .fullChroma = true}},
+    {"noise 2048x1536 4:4:4 Huffman progressive",
+     {.quality = 100, .progressive = true, .fullChroma = true}},
+    {"noise 2048x1536 4:4:4 arithmetic", {.quality = 100, .arithmetic = true, .fullChroma = true}},
+    {"noise 2048x1536 4:4:4 arithmetic progressive",
+     {.quality = 100, .progressive = true, .arithmetic = true, .fullChroma = true}},
+    {"photo 2048x1536 quality 85 Huffman", {}},
+};
+
+void BM_DecodePerByte(benchmark::State& state) {
+    const Coding& coding = Codings[state.range(0)];
+    const bool photo = state.range(0) == static_cast<int>(std::size(Codings)) - 1;
+    const QByteArray jpeg =
+        EncodeJpeg(photo ? MakePhoto(2048, 1536) : Noise(2048, 1536), coding.options);
+    const auto size = static_cast<std::size_t>(jpeg.size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DecodeJpeg(jpeg.constData(), size));
+    state.SetLabel(coding.name);
+    state.counters["bytes"] = static_cast<double>(jpeg.size());
+    state.counters["work"] = static_cast<double>(JpegDecodeWork(jpeg.constData(), size));
+    // Seconds per byte of the file.
+    state.counters["time_per_byte"] = benchmark::Counter(
+        static_cast<double>(jpeg.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DecodePerByte)->DenseRange(0, std::size(Codings) - 1)->Unit(benchmark::kMillisecond);
+
 // A list file of count copies of the record.
 QString ListOf(const QTemporaryDir& folder, const QString& name, int count,
                const QByteArray& jpeg) {

@@ -186,6 +186,9 @@ void ListFiles() {
             Record(EncodeJpeg(small, Options(false, Colours::Greyscale))) +
             Record(EncodeJpeg(small, Options(false, Colours::AdobeCmyk))));
     Put("corpus/piclist/over-the-face-limit.lst", Int32(MaxFacePictures + 1) + twoRecords.mid(4));
+    JpegEncodeOptions arithmetic = Options(false, Colours::Rgb);
+    arithmetic.arithmetic = true;
+    Put("corpus/piclist/arithmetic.lst", Int32(1) + Record(EncodeJpeg(small, arithmetic)));
 
     // Eight 16 x 16 pictures whose headers claim 8192 x 8192: 2 GiB decoded without the
     // list's budget.
@@ -206,6 +209,12 @@ void Jpegs() {
         EncodeJpeg(Gradient(16, 16), Options(true, Colours::Greyscale)));
     Put("corpus/jpeg/cmyk.jpg", EncodeJpeg(Gradient(8, 8), Options(false, Colours::AdobeCmyk)));
     Put("corpus/jpeg/exif-6.jpg", WithExifOrientation(EncodeJpeg(Gradient(12, 8)), 6));
+    JpegEncodeOptions arithmetic = Options(false, Colours::Rgb);
+    arithmetic.arithmetic = true;
+    Put("corpus/jpeg/arithmetic.jpg", EncodeJpeg(picture, arithmetic));
+    arithmetic.progressive = true;
+    arithmetic.fullChroma = true;
+    Put("corpus/jpeg/arithmetic-progressive-444.jpg", EncodeJpeg(picture, arithmetic));
 
     // 500 empty scans over 8192 x 8192 grey pixels: 12 seconds of decoding without a budget.
     const QByteArray grey = EncodeJpeg(Gradient(16, 16), Options(true, Colours::Greyscale));
@@ -272,6 +281,10 @@ void Metafiles() {
         '\1' + MakeWmf(QSize(32, 24), filled, QColor(30, 60, 200), false));
     Put("corpus/metafile/emf-by-content.bin",
         '\2' + MakeEmf(QSize(24, 40), filled, QColor(90, 90, 20)));
+    // Drawn, the helper once copied its 400 MB picture to tag it and said the PNG could not be
+    // written.
+    Put("regressions/metafile-helper/emf-10000-square.bin",
+        '\0' + MakeEmf(QSize(10000, 10000), QRect(1000, 1000, 8000, 8000), QColor(200, 40, 30)));
     const QByteArray dot = Written(Gradient(2, 2), "png").toBase64();
     Put("corpus/metafile/svg.bin",
         '\3' + Svg("<rect x='2' y='2' width='20' height='10' fill='#c03020'/>"

@@ -1,4 +1,5 @@
 // gemino-lst: makes, extends, lists, unpacks and prints picture list files from the command line.
+#include "DecodePipeline.h"
 #include "GeminoLstCommands.h"
 #include "GeminoLstConsole.h"
 #include "GeminoLstPrint.h"
@@ -48,7 +49,8 @@ const char* const Help =
     "  --backs     Regeln des Deckblatt-Editors: jede Datei in voller Größe, keine Grenze.\n"
     "              Ohne: Regeln des Spielkarten-Editors, höchstens 100 Bilder, \".jpg\"\n"
     "              in halber Größe.\n"
-    "  --jobs N    N Threads zum Dekodieren (ohne: so viele wie Prozessorkerne)\n"
+    "  --jobs N    N Threads zum Dekodieren, höchstens so viele, wie der Prozess\n"
+    "              Prozessoren nutzen darf (ohne: so viele, höchstens 8)\n"
     "  --help      diese Hilfe\n"
     "\n"
     "Optionen für print (nach dem Befehl):\n"
@@ -116,6 +118,9 @@ CommandLine Parse(const QStringList& arguments) {
     }
     if (line.help)
         return line;
+    // More threads than processors would only take turns, each holding a picture's memory.
+    if (line.request.jobs > 0)
+        line.request.jobs = CappedDecodeJobs(line.request.jobs);
     if (positional.isEmpty())
         throw UsageError{QStringLiteral("Es fehlt der Befehl.")};
     line.command = positional.takeFirst();

@@ -12,7 +12,7 @@ inline constexpr int ExitUsage = 2;   // the command line itself is wrong
 
 struct LstRequest {
     PictureRules rules = PictureRules::Faces;
-    int jobs = 0; // worker threads; 0: as many as cores
+    int jobs = 0; // decoding threads, at most the CPUs; 0: DefaultDecodeJobs()
     QString list;
     QStringList inputs; // create, add: files and folders; extract: the target folder
 };

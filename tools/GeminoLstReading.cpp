@@ -14,6 +14,12 @@ LstFailure Damaged(const QString& path, const std::exception& error) {
             .arg(ShownPath(path), QString::fromUtf8(error.what())));
 }
 
+LstFailure OutOfMemory(const QString& path) {
+    return LstFailure(QStringLiteral("Die Liste %1 kann nicht gelesen werden: Der Speicher reicht "
+                                     "nicht.")
+                          .arg(ShownPath(path)));
+}
+
 ListReading ToolReading(int jobs, ProgressBar& bar,
                         std::function<void(int number, QImage picture, QByteArray jpeg)> deliver) {
     ListReading reading;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <new>
 
 class ProgressBar;
 
@@ -20,8 +21,11 @@ QString NotFound(const QString& path);
 // broke.
 LstFailure Damaged(const QString& path, const std::exception& error);
 
+// The failure of a list whose reading ran out of memory.
+LstFailure OutOfMemory(const QString& path);
+
 // Runs a step of reading the list; the reader's failures come back as a damaged list. A file
-// that is there but cannot be opened keeps its own text.
+// that is there but cannot be opened keeps its own text, as does memory that ran out.
 template <class Step> auto Reading(const QString& path, Step&& step) {
     try {
         return step();
@@ -31,6 +35,8 @@ template <class Step> auto Reading(const QString& path, Step&& step) {
         throw Damaged(path, error);
     } catch (const EInvalidGraphic& error) {
         throw Damaged(path, error);
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemory(path);
     }
 }
 

@@ -1,5 +1,6 @@
 // gemino-metafile: draws one EMF, WMF or SVG file and writes it as PNG to stdout (the game runs
 // it).
+#include "HelperOutput.h"
 #include "MetafileRender.h"
 
 #include <QBuffer>
@@ -11,13 +12,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
-// Usage: gemino-metafile [--long-side N | --fit N] [--test-crash | --test-hang | --test-garbage]
-//                        [--] FILE
+// Usage: gemino-metafile [--long-side N | --fit N]
+//                        [--test-crash | --test-hang | --test-garbage | --test-slow MS] [--] FILE
 // Draws the picture at its natural size, or as DrawSize's rules LongSide or Fit with side N.
-// Success: PNG on stdout, its text "NaturalSize" the natural size as "WIDTHxHEIGHT", exit code 0.
-// Failure: one German line on stderr, exit code 1. The test switches stand in for a library that
-// crashes, hangs or writes nonsense.
+// Success: the announcement of the PNG (HelperOutput.h), then the PNG on stdout, its text
+// "NaturalSize" the natural size as "WIDTHxHEIGHT", exit code 0. Failure: one German line on
+// stderr, exit code 1. The test switches stand in for a library that crashes, hangs, writes
+// nonsense or takes MS milliseconds before it draws.
 
 #if defined(__SANITIZE_ADDRESS__)
 // libwmf leaks its bitmap per call, and this process ends right after one picture anyway. A fault
@@ -33,6 +36,7 @@ enum class TestMode { None, Crash, Hang, Garbage };
 
 struct Arguments {
     TestMode mode = TestMode::None;
+    int slowMilliseconds = 0;
     DrawSize size;
     QString file;
 };
@@ -61,8 +65,14 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
             arguments.mode = TestMode::Hang;
         else if (!switchesEnded && argument == QLatin1String("--test-garbage"))
             arguments.mode = TestMode::Garbage;
-        else if (!switchesEnded &&
-                 (argument == QLatin1String("--long-side") || argument == QLatin1String("--fit"))) {
+        else if (!switchesEnded && argument == QLatin1String("--test-slow")) {
+            bool ok = false;
+            arguments.slowMilliseconds =
+                i + 1 < argc ? QString::fromLatin1(argv[++i]).toInt(&ok) : 0;
+            if (!ok || arguments.slowMilliseconds < 0)
+                return std::nullopt;
+        } else if (!switchesEnded && (argument == QLatin1String("--long-side") ||
+                                      argument == QLatin1String("--fit"))) {
             const std::optional<int> side = Side(i + 1 < argc ? argv[++i] : nullptr);
             if (!side)
                 return std::nullopt;
@@ -119,33 +129,39 @@ int main(int argc, char** argv) {
     case TestMode::None:
         break;
     }
+    if (arguments->slowMilliseconds > 0)
+        ::usleep(useconds_t(arguments->slowMilliseconds) * 1000);
 
     // Qt's fonts (for EMF and SVG text) need a QGuiApplication; offscreen needs no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
     QByteArray png;
+    QSize drawnSize; // known once drawn, for the message when memory runs out
     try {
         QFile file(arguments->file);
         if (!file.open(QIODevice::ReadOnly))
             return Fail(QStringLiteral("die Datei kann nicht geöffnet werden"));
-        const DrawnPicture drawn =
-            RenderMetafileData(arguments->file, file.readAll(), arguments->size);
-        QImage image = drawn.picture;
+        DrawnPicture drawn = RenderMetafileData(arguments->file, file.readAll(), arguments->size);
+        // Moved, not shared: setText on a shared picture would copy all its pixels.
+        QImage image = std::move(drawn.picture);
+        drawnSize = image.size();
         image.setText(
             QStringLiteral("NaturalSize"),
             QStringLiteral("%1x%2").arg(drawn.natural.width()).arg(drawn.natural.height()));
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         // Quality 80 is zlib's fastest level in Qt's PNG writer: the PNG only crosses a pipe.
+        // Only memory can fail here: the PNG's buffer grows beside the drawn picture.
         if (!image.save(&buffer, "PNG", 80))
-            return Fail(QStringLiteral("das Bild lässt sich nicht als PNG schreiben"));
+            return Fail(QString::fromStdString(TooLargeForMemory(drawnSize)));
     } catch (const MetafileRenderError& error) {
         return Fail(QString::fromUtf8(error.what()));
     } catch (const std::bad_alloc&) {
-        return Fail(QStringLiteral("zu wenig Speicher für das Bild"));
+        return Fail(QString::fromStdString(TooLargeForMemory(drawnSize)));
     }
-    if (!WriteAll(pngOut, png))
+    const QByteArray announcement = HelperPngLine({png.size(), drawnSize});
+    if (!WriteAll(pngOut, announcement) || !WriteAll(pngOut, png))
         return Fail(QStringLiteral("das Bild lässt sich nicht ausgeben"));
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "DecodePipeline.h"
 #include "Dialogs.h"
 #include "FileNames.h"
+#include "InputBlock.h"
 #include "ListDialogs.h"
 #include "ListStore.h"
 #include "PictureFolder.h"
@@ -127,7 +128,8 @@ QStringList TEditorWindow::PictureFilesOf(const QStringList& paths) {
 std::optional<QString> TEditorWindow::AppendPictures(const QStringList& files, int count,
                                                      PictureRules rules, PictureList& list) {
     // The files are decoded on the pipeline's threads; the progress, the list and the grid are
-    // touched here only, in the files' order.
+    // touched here only, in the files' order. While this thread waits for the next picture, the
+    // windows repaint; what the user does meanwhile is dropped.
     DecodeSteps steps;
     steps.prepare = [&files, rules](int i) { return ListPictureJob(files[i], rules); };
     steps.before = [this](int i) { SetProgress(i + 1); };
@@ -135,6 +137,8 @@ std::optional<QString> TEditorWindow::AppendPictures(const QStringList& files, i
         list.Append(std::move(picture));
         Grid->UpdateGridHeight();
     };
+    steps.wait = InputBlock::LetPaintThrough;
+    const InputBlock blocked;
     try {
         RunDecodePipeline(count, steps);
     } catch (const std::exception& error) {

@@ -47,7 +47,7 @@ protected:
     // The progress row replaces the command row, and back.
     void ShowProgress(int maximum);
     void ShowCommands();
-    // Sets the bar at once: no events are handled while a command runs.
+    // Sets the bar at once: a command handles no events but those an add lets through.
     void SetProgress(int position);
 
     // Shows the picture open dialog; the chosen files in its order, empty when cancelled.
@@ -59,8 +59,9 @@ protected:
     QStringList PictureFilesOf(const QStringList& paths);
 
     // Appends the list pictures of the first count files to list, one by one with the progress
-    // and the grid height. The first file that does not load ends it with its error text; the
-    // pictures before it stay.
+    // and the grid height. The windows keep painting meanwhile, the user's input is dropped
+    // (InputBlock). The first file that does not load ends it with its error text; the pictures
+    // before it stay.
     std::optional<QString> AppendPictures(const QStringList& files, int count, PictureRules rules,
                                           PictureList& list);
 

@@ -2,6 +2,7 @@
 #include "MetafileClient.h"
 
 #include "Errors.h"
+#include "HelperOutput.h"
 #include "JpegCodec.h"
 #include "MetafileSize.h"
 #include "ShownPath.h"
@@ -18,6 +19,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 // An AddressSanitizer build reserves terabytes of address space at start, so an address-space
 // limit would stop the helper (built with the same options) before it does anything.
@@ -109,10 +112,15 @@ void LimitChild(rlim_t addressSpace) {
 #endif
 }
 
-DrawnPicture DecodePng(const QString& path, QByteArray png, DrawSize size) {
+// The most PNG bytes a picture of that size can take: its rows as 3-byte pixels behind a filter
+// byte, stored without compression, and room for zlib's blocks and the PNG's chunks.
+qint64 LargestPng(QSize size) {
+    const qint64 raw = (3 * qint64(size.width()) + 1) * size.height();
+    return raw + raw / 16000 * 5 + 64 * 1024;
+}
+
+DrawnPicture DecodePng(const QString& path, QByteArray png, DrawSize size, QSize announced) {
     static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
-    if (png.isEmpty())
-        Fail(path, QStringLiteral("das Hilfsprogramm hat kein Bild geliefert"));
     if (!png.startsWith(signature))
         Fail(path, QStringLiteral("das Hilfsprogramm hat kein PNG-Bild geliefert"));
     QBuffer buffer(&png);
@@ -120,7 +128,7 @@ DrawnPicture DecodePng(const QString& path, QByteArray png, DrawSize size) {
     QImageReader reader(&buffer, "png");
     const QSize promised = reader.size();
     const QSize natural = ParsedNaturalSize(reader.text(QStringLiteral("NaturalSize")));
-    if (!natural.isValid() || promised != DrawnSize(natural, size))
+    if (!natural.isValid() || promised != DrawnSize(natural, size) || promised != announced)
         Fail(path, QStringLiteral("das Hilfsprogramm hat ein Bild unzulässiger Größe geliefert"));
     // A full-size picture (10000 × 10000 × 4 bytes) passes Qt's default limit of 128 MB. The limit
     // is one for the whole process: the same as the other picture readers set, so that neither
@@ -129,8 +137,95 @@ DrawnPicture DecodePng(const QString& path, QByteArray png, DrawSize size) {
     QImage image = reader.read();
     if (image.isNull() || image.size() != promised)
         Fail(path, QStringLiteral("das PNG-Bild des Hilfsprogramms ist beschädigt"));
-    return {image.convertToFormat(QImage::Format_RGB32), natural};
+    // The PNG's bytes go before the picture is converted.
+    buffer.close();
+    png = {};
+    image.convertTo(QImage::Format_RGB32);
+    return {image, natural};
 }
+
+// The helper's run, read as it writes: first its announcement, then its PNG.
+class HelperRun {
+public:
+    HelperRun(const QString& path, QProcess& process, int wallMilliseconds)
+        : path_(path), process_(process), wallMilliseconds_(wallMilliseconds),
+          deadline_(wallMilliseconds) {}
+    // A helper still running when its picture is refused is ended here, not left to QProcess.
+    ~HelperRun() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(-1);
+        }
+    }
+    HelperRun(const HelperRun&) = delete;
+    HelperRun& operator=(const HelperRun&) = delete;
+
+    // The announcement line, or nothing when the helper ended or wrote something else.
+    std::optional<HelperPng> Announcement() {
+        while (!process_.canReadLine() && process_.bytesAvailable() < MaxHelperPngLine) {
+            if (!WaitForOutput())
+                return std::nullopt;
+        }
+        const QByteArray line = process_.readLine(MaxHelperPngLine + 1);
+        wroteSomething_ = true;
+        return ParsedHelperPngLine(line);
+    }
+
+    // Exactly bytes of PNG; the time limit starts again. Fewer is a damaged PNG.
+    QByteArray Png(qint64 bytes) {
+        deadline_ = QDeadlineTimer(wallMilliseconds_);
+        QByteArray png(bytes, Qt::Uninitialized);
+        qint64 have = 0;
+        while (have < bytes && (process_.bytesAvailable() > 0 || WaitForOutput()))
+            have += std::max<qint64>(process_.read(png.data() + have, bytes - have), 0);
+        if (have < bytes)
+            png.truncate(have);
+        return png;
+    }
+
+    // Waits for the helper's end and fails as its end says: crashed, a reason of its own, or
+    // the way it ended otherwise (nothing written, something else, more than announced).
+    void Finish() {
+        if (!process_.waitForFinished(Remaining()) && process_.state() != QProcess::NotRunning)
+            TimedOut();
+        if (process_.exitStatus() == QProcess::CrashExit)
+            Fail(path_, QStringLiteral("das Hilfsprogramm ist abgestürzt"));
+        if (process_.exitCode() != 0)
+            Fail(path_, ReasonFromStderr(process_.readAllStandardError(), process_.exitCode()));
+    }
+
+    // After the helper's end: whether it wrote anything but its PNG.
+    bool WroteMore() { return process_.bytesAvailable() > 0 || !process_.readAll().isEmpty(); }
+    bool WroteSomething() const { return wroteSomething_; }
+
+private:
+    int Remaining() const { return int(std::max<qint64>(deadline_.remainingTime(), 1)); }
+
+    // False when no more output can come; a helper past its time is killed.
+    bool WaitForOutput() {
+        for (;;) {
+            if (process_.waitForReadyRead(Remaining()) || process_.bytesAvailable() > 0)
+                return true;
+            if (process_.state() == QProcess::NotRunning)
+                return false;
+            if (deadline_.hasExpired())
+                TimedOut();
+        }
+    }
+
+    [[noreturn]] void TimedOut() {
+        process_.kill();
+        process_.waitForFinished(-1);
+        Fail(path_, QStringLiteral("das Hilfsprogramm hat nach %1 ms noch kein Bild geliefert")
+                        .arg(wallMilliseconds_));
+    }
+
+    const QString& path_;
+    QProcess& process_;
+    const int wallMilliseconds_;
+    QDeadlineTimer deadline_;
+    bool wroteSomething_ = false;
+};
 
 } // namespace
 
@@ -139,7 +234,8 @@ void SetMetafileHelper(const QString& program, const QStringList& extraArguments
     helperSetting = {program, extraArguments};
 }
 
-DrawnPicture RenderInHelper(const QString& path, DrawSize size, const MetafileLimits& limits) {
+DrawnPicture RenderInHelper(const QString& path, DrawSize size, const MetafileLimits& limits,
+                            const HelperPictureReserve& reserve) {
     const Helper helper = CurrentHelper();
     const QFileInfo programInfo(helper.program);
     if (!programInfo.isFile() || !programInfo.isExecutable())
@@ -156,23 +252,31 @@ DrawnPicture RenderInHelper(const QString& path, DrawSize size, const MetafileLi
     process.setChildProcessModifier([addressSpace] { LimitChild(addressSpace); });
 
     const int wallMilliseconds = std::max(limits.wallMilliseconds, 1);
-    const QDeadlineTimer deadline(wallMilliseconds);
     process.start();
     if (!process.waitForStarted(-1))
         Fail(path, QStringLiteral("das Hilfsprogramm %1 lässt sich nicht starten")
                        .arg(ShownPath(helper.program)));
-    if (!process.waitForFinished(int(std::max<qint64>(deadline.remainingTime(), 1))) &&
-        process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(-1);
-        Fail(path, QStringLiteral("das Hilfsprogramm hat nach %1 ms noch kein Bild geliefert")
-                       .arg(wallMilliseconds));
+    HelperRun run(path, process, wallMilliseconds);
+    const std::optional<HelperPng> announced = run.Announcement();
+    if (!announced) {
+        run.Finish();
+        Fail(path, run.WroteSomething() || run.WroteMore()
+                       ? QStringLiteral("das Hilfsprogramm hat kein PNG-Bild geliefert")
+                       : QStringLiteral("das Hilfsprogramm hat kein Bild geliefert"));
     }
-    if (process.exitStatus() == QProcess::CrashExit)
-        Fail(path, QStringLiteral("das Hilfsprogramm ist abgestürzt"));
-    if (process.exitCode() != 0)
-        Fail(path, ReasonFromStderr(process.readAllStandardError(), process.exitCode()));
-    return DecodePng(path, process.readAllStandardOutput(), size);
+    const QSize drawn = announced->size;
+    if (drawn.width() > kMaxMetafileSide || drawn.height() > kMaxMetafileSide ||
+        announced->bytes > LargestPng(drawn))
+        Fail(path, QStringLiteral("das Hilfsprogramm hat ein Bild unzulässiger Größe geliefert"));
+    // The helper waits on its full pipe meanwhile.
+    if (reserve)
+        reserve(std::uint64_t(announced->bytes) +
+                std::uint64_t(drawn.width()) * std::uint64_t(drawn.height()) * 4);
+    QByteArray png = run.Png(announced->bytes);
+    run.Finish();
+    if (png.size() < announced->bytes || run.WroteMore())
+        Fail(path, QStringLiteral("das PNG-Bild des Hilfsprogramms ist beschädigt"));
+    return DecodePng(path, std::move(png), size, drawn);
 }
 
 QImage RenderMetafile(const QString& path, const MetafileLimits& limits) {

@@ -63,6 +63,15 @@ QSize CheckedNaturalSize(double width, double height) {
     return QSize(int(w), int(h));
 }
 
+std::string TooLargeForMemory(QSize size) {
+    if (size.isEmpty())
+        return "zu wenig Speicher für das Bild, es ist zu groß";
+    return QStringLiteral("zu wenig Speicher für das Bild von %1 × %2 Pixeln, es ist zu groß")
+        .arg(size.width())
+        .arg(size.height())
+        .toStdString();
+}
+
 DrawnPicture RenderMetafileData(const QString& fileName, const QByteArray& data, DrawSize size) {
     switch (MetafileKindOf(fileName, data)) {
     case MetafileKind::Emf:

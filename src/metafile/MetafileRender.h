@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <stdexcept>
+#include <string>
 
 // Only the helper program "gemino-metafile", tests and fuzz targets call these functions: a
 // damaged file can crash or hang the C libraries behind them, and a hostile SVG can keep Qt's SVG
@@ -58,6 +59,10 @@ DrawnPicture RenderMetafileData(const QString& fileName, const QByteArray& data,
 // Empty when the data is no well-formed XML (also after the root element) or grows past 8 times
 // its size and 1 MiB as its entities are expanded.
 QByteArray SvgOwnBytes(const QByteArray& svg);
+
+// The reason for a picture drawn at that size that memory cannot hold (an empty size: drawing
+// ran out of memory before its size was known).
+std::string TooLargeForMemory(QSize size);
 
 // Rounds a natural size in pixels (halves to even) and throws MetafileRenderError when it is
 // empty or larger than kMaxMetafileSide on a side.

@@ -131,7 +131,7 @@ DrawnPicture DrawSvg(const QByteArray& svg, DrawSize size, const char* damaged, 
     const QSize drawn = DrawnSize(natural, size);
     QImage image(drawn, QImage::Format_RGB32);
     if (image.isNull())
-        throw MetafileRenderError("zu wenig Speicher für das Bild");
+        throw MetafileRenderError(TooLargeForMemory(drawn));
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -45,7 +45,7 @@ void ThrowOn(wmf_error_t error) {
     case wmf_E_None:
         return;
     case wmf_E_InsMem:
-        throw MetafileRenderError("zu wenig Speicher für das Bild");
+        throw MetafileRenderError(TooLargeForMemory({}));
     case wmf_E_EOF:
         throw MetafileRenderError("die WMF-Datei endet zu früh");
     default:
@@ -132,7 +132,7 @@ DrawnPicture RenderWmf(const QByteArray& data, DrawSize drawSize) {
         throw MetafileRenderError("libwmf hat kein Bild gezeichnet");
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
-        throw MetafileRenderError("zu wenig Speicher für das Bild");
+        throw MetafileRenderError(TooLargeForMemory(size));
     // GD's true-colour pixel is 0xAARRGGBB with a 7-bit transparency on top (0 = opaque); the
     // device paints on opaque white, so the colour alone is the picture.
     for (int y = 0; y < size.height(); ++y) {

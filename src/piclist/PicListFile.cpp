@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QtEndian>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -30,6 +31,15 @@ namespace {
 [[noreturn]] void ThrowReadError(const QString& path, const QString& detail) {
     throw EReadError(
         QStringLiteral("Lesefehler in %1: %2").arg(ShownPath(path), detail).toStdString());
+}
+
+[[noreturn]] void ThrowNoMemory(const QString& path, int number) {
+    throw EOutOfMemory(
+        QStringLiteral("Die Liste %1 kann nicht gelesen werden: Für Bild %2 reicht der Speicher "
+                       "nicht.")
+            .arg(ShownPath(path))
+            .arg(number)
+            .toStdString());
 }
 
 // The list's file while it is written: its bytes counted, failures named by the path as given.
@@ -186,8 +196,22 @@ QByteArray PicListReader::ReadRecordBytes() {
                                   .arg(recordNumber_)
                                   .arg(size)
                                   .arg(remaining));
+    // Nothing of the record's size is allocated before its length has passed the list's bounds.
+    const ListBudget::Charge admitted = budget_.Admit(size);
+    if (admitted == ListBudget::Charge::TooLarge)
+        ThrowReadError(name_, QStringLiteral("Bild %1 ist mit %2 Bytes größer als %3 MiB.")
+                                  .arg(recordNumber_)
+                                  .arg(size)
+                                  .arg(MaxRecordBytes / (1024 * 1024)));
+    if (admitted != ListBudget::Charge::Taken)
+        ThrowReadError(name_, ListBudget::Refusal(admitted, recordNumber_));
 
-    QByteArray jpeg(size, Qt::Uninitialized);
+    QByteArray jpeg;
+    try {
+        jpeg = QByteArray(size, Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        ThrowNoMemory(name_, recordNumber_);
+    }
     if (device_->read(jpeg.data(), size) != size)
         ThrowReadError(name_, QStringLiteral("Die Datei endet in Bild %1.").arg(recordNumber_));
     ChargeBudget(jpeg);
@@ -206,6 +230,8 @@ void PicListReader::ChargeBudget(const QByteArray& jpeg) {
 QImage PicListReader::DecodeRecord(const QByteArray& jpeg, int number) const {
     try {
         return DecodeJpeg(jpeg.constData(), static_cast<std::size_t>(jpeg.size()));
+    } catch (const std::bad_alloc&) {
+        ThrowNoMemory(name_, number);
     } catch (const EJPEG& error) {
         throw EJPEG(QStringLiteral("Bild %1 in %2: %3")
                         .arg(number)

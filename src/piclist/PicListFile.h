@@ -56,16 +56,19 @@ public:
 
     // Reads the next record's JPEG bytes without decoding them (for decoding elsewhere, e.g. on
     // worker threads). EReadError as ReadRecord, also when the record takes the list past one of
-    // its budgets (ListBudget).
+    // its budgets (ListBudget); a record longer than MaxRecordBytes, or whose bytes alone take
+    // the list past its work budget, is refused before anything of its size is allocated.
+    // EOutOfMemory when its bytes cannot be allocated.
     QByteArray ReadRecordBytes();
 
-    // Decodes bytes of record number as ReadRecord does, with the same error text.
+    // Decodes bytes of record number as ReadRecord does, with the same error text; EOutOfMemory
+    // naming the list when memory runs out.
     QImage DecodeRecord(const QByteArray& jpeg, int number) const;
 
     // Reads and decodes the next record. EReadError when the file ends early, the size is
-    // negative or larger than what is left of the file, or the list's pictures would take more
-    // than MaxListDecodedBytes or their decoding more than MaxListScanWork; EJPEG when the bytes
-    // do not decode.
+    // negative, larger than what is left of the file or than MaxRecordBytes, or the list's
+    // pictures would take more than MaxListDecodedBytes or their decoding more than
+    // MaxListDecodeWork; EJPEG when the bytes do not decode.
     QImage ReadRecord();
 
 private:

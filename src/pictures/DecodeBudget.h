@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <mutex>
 
-// Each decode reserves the bytes of its full-size pixels before it allocates them and holds them
-// until its big buffers are gone; a decode that does not fit waits for room, in order of arrival.
-// One picture larger than the whole budget runs alone. A thread holds at most one reservation at
-// a time (it waits only while it holds none), so waiting never deadlocks.
+// Each decode reserves, in one reservation, the bytes of its file (or of the helper's PNG) and of
+// the pixels it decodes from them before it allocates either, and holds them until its big buffers
+// are gone; a decode that does not fit waits for room, in order of arrival. One picture larger
+// than the whole budget runs alone. A thread holds at most one reservation at a time (it waits
+// only while it holds none), so waiting never deadlocks.
 class DecodeBudget {
 public:
     explicit DecodeBudget(std::uint64_t limit) : limit_(limit) {}
@@ -65,7 +66,7 @@ private:
     std::uint64_t serving_ = 0;
 };
 
-// The bytes a picture of that size takes as 32-bit pixels: what its decode reserves.
+// The bytes a picture of that size takes as 32-bit pixels: what its decode reserves for them.
 std::uint64_t PixelBytes(QSize size);
 
 // The budget of this process's picture decodes: the largest picture we decode (MaxDecodedBytes)

@@ -7,6 +7,7 @@
 #include "DecodePipeline.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -14,6 +15,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <sched.h>
 
 namespace {
 
@@ -67,15 +70,24 @@ public:
 
     // Waits for the item and hands over its result; its slot is free again afterwards. Rather
     // than sleep while jobs are queued, the calling thread runs them itself: no thread hand-over
-    // for the item it waits for, and no wake-up delay on a busy machine.
-    Slot Take(int index) {
+    // for the item it waits for, and no wake-up delay on a busy machine. With a wait step it
+    // runs none and calls the step at intervals instead.
+    Slot Take(int index, const std::function<void()>& wait) {
         std::unique_lock lock(mutex_);
         Slot& slot = SlotOf(index);
         while (!slot.done) {
-            if (queue_.empty())
+            if (wait) {
+                if (resultReady_.wait_for(lock, std::chrono::milliseconds(WaitIntervalMilliseconds),
+                                          [&slot] { return slot.done; }))
+                    break;
+                lock.unlock();
+                wait();
+                lock.lock();
+            } else if (queue_.empty()) {
                 resultReady_.wait(lock);
-            else
+            } else {
                 RunNext(lock);
+            }
         }
         return std::exchange(slot, Slot{});
     }
@@ -132,9 +144,21 @@ private:
 
 } // namespace
 
+int AvailableCpus() {
+    // The mask of the calling thread: the process's unless a thread changed its own.
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    if (sched_getaffinity(0, sizeof cpus, &cpus) != 0)
+        return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return std::max(1, CPU_COUNT(&cpus));
+}
+
 int DefaultDecodeJobs() {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores, 2, MaxDefaultJobs);
+    return std::min(AvailableCpus(), MaxDefaultJobs);
+}
+
+int CappedDecodeJobs(int jobs) {
+    return jobs > 0 ? std::min(jobs, AvailableCpus()) : DefaultDecodeJobs();
 }
 
 void RunDecodePipeline(int count, const DecodeSteps& steps, int jobs) {
@@ -144,8 +168,9 @@ void RunDecodePipeline(int count, const DecodeSteps& steps, int jobs) {
     // Enough items ahead to keep every thread busy while the calling thread appends, few enough
     // that only a handful of pictures ever wait.
     const int window = std::min(2 * threads, count);
-    // The calling thread decodes too while it waits, so it is one of the threads.
-    WorkerPool pool(threads - 1, window);
+    // The calling thread decodes too while it waits, so it is one of the threads; unless it
+    // only waits.
+    WorkerPool pool(steps.wait ? threads : threads - 1, window);
 
     int prepared = 0;
     bool preparing = true;
@@ -161,7 +186,7 @@ void RunDecodePipeline(int count, const DecodeSteps& steps, int jobs) {
         }
         if (steps.before)
             steps.before(index);
-        Slot result = pool.Take(index);
+        Slot result = pool.Take(index, steps.wait);
         if (result.failure)
             std::rethrow_exception(result.failure);
         steps.deliver(index, std::move(result.picture));

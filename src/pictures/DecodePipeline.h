@@ -24,16 +24,31 @@ struct DecodeSteps {
     std::function<void(int index)> before;
     // Receives item index's picture.
     std::function<void(int index, QImage picture)> deliver;
+    // When set, the calling thread decodes nothing itself: while it waits for a result it calls
+    // wait about every WaitInterval (a window lets its paint events through there). May be empty.
+    std::function<void()> wait;
 };
 
-// Decoding threads used when no count is given: as many as cores, at least 2, at most 8 (each
-// may hold one camera photo decoded at full size, so more would cost memory, not time).
+// How often a waiting calling thread calls DecodeSteps::wait.
+inline constexpr int WaitIntervalMilliseconds = 20;
+
+// The CPUs this process may run on (its affinity mask, as taskset sets it), at least 1.
+int AvailableCpus();
+
+// Decoding threads used when no count is given: as many as CPUs this process may run on, at
+// most 8 (each may hold one camera photo decoded at full size, so more would cost memory, not
+// time).
 int DefaultDecodeJobs();
+
+// The decoding threads for a count asked for: at most AvailableCpus() (more would only take turns
+// on them, each holding its picture's memory); 0 or less: DefaultDecodeJobs().
+int CappedDecodeJobs(int jobs);
 
 // Decodes items 0 .. count - 1 on jobs threads (jobs <= 0: DefaultDecodeJobs()): jobs - 1 worker
 // threads, and the calling thread itself whenever it would otherwise wait for a result (so jobs 1
-// is the plain one-thread loop). Hands the pictures to steps.deliver in order, on the calling
-// thread, without handling any window messages. The first failure in item order ends the run:
+// is the plain one-thread loop); with steps.wait, jobs worker threads and the calling thread only
+// waits. Hands the pictures to steps.deliver in order, on the calling thread, handling no window
+// messages but those steps.wait lets through. The first failure in item order ends the run:
 // the items before it have been delivered, nothing after it is; the failure passes on as it was
 // thrown (same type and text); jobs already started are waited for and their results dropped. At
 // most 2 * jobs items are prepared but not yet delivered at any time, whatever the count. A throw
@@ -41,8 +56,9 @@ int DefaultDecodeJobs();
 // process's decode budget (PictureDecodeBudget) with every other decoding thread: a job whose
 // picture does not fit waits for room, so the memory of the pictures in flight does not grow
 // with jobs. No thread waits for room while it holds a reservation (the calling thread neither,
-// when it runs jobs), so this never deadlocks. The records of a list file are decoded outside
-// the budget: the list's own decoded-size budget bounds them.
+// when it runs jobs), so this never deadlocks. A picture file's bytes and the helper's PNG count
+// in the same budget as the pixels decoded from them. The records of a list file are decoded
+// outside the budget: the list's own budgets bound them.
 void RunDecodePipeline(int count, const DecodeSteps& steps, int jobs = 0);
 
 // The job that makes the list picture of the file under the rules.

@@ -90,6 +90,44 @@ QImage UsableScaledTo(const QImage& decoded, QSize usable, QSize size) {
     return ScaledTo(view, size);
 }
 
+// How the list picture of a JPEG of that header is decoded.
+struct ListDecode {
+    QSize stored;
+    QSize storedTarget; // the list picture's size before it is turned upright
+    int eighths;
+};
+
+ListDecode ListDecodeOf(const JpegHeader& header, bool halfSize) {
+    const QSize stored(header.width, header.height);
+    const QSize loaded = halfSize ? JpegScaledSize(stored, HalfSizeEighths) : stored;
+    // The size rule sees the upright picture; the decoder works on the stored one.
+    const bool swaps = SwapsSides(header.orientation);
+    const QSize target = ListPictureSize(swaps ? loaded.transposed() : loaded);
+    const QSize storedTarget = swaps ? target.transposed() : target;
+    // libjpeg-turbo's DCT scaling does most of the reduction almost for free while decoding;
+    // the smallest scale that still covers the target leaves one short area-averaging step.
+    return {stored, storedTarget, JpegEighthsFor(stored, storedTarget)};
+}
+
+// What a decode at eighths/8 takes: its pixels and libjpeg's whole-picture buffers. Pictures
+// no decode takes count nothing here: the decoder refuses them before it allocates anything.
+std::uint64_t DecodeBytes(const JpegHeader& header, int eighths) {
+    const QSize stored(header.width, header.height);
+    if (PixelBytes(stored) > MaxDecodedBytes)
+        return 0;
+    return PixelBytes(JpegScaledSize(stored, eighths)) +
+           std::min<std::uint64_t>(header.bufferBytes, MaxDecodedBytes);
+}
+
+// The memory of a decode by the header in data, or 0 when data holds none.
+template <class Rule> std::uint64_t MemoryOf(const QByteArray& data, Rule rule) {
+    try {
+        return rule(ReadJpegHeader(data.constData(), std::size_t(data.size())));
+    } catch (const EJPEG&) {
+        return 0;
+    }
+}
+
 } // namespace
 
 int JpegEighthsFor(QSize stored, QSize target) {
@@ -101,9 +139,34 @@ int JpegEighthsFor(QSize stored, QSize target) {
     return 8;
 }
 
-QImage LoadJpegPicture(const QString& path, DecodeBudget::Reservation& held) {
-    const JpegFile file = JpegFileOf(path, ReadPictureFile(path));
-    held = PictureDecodeBudget().Reserve(PixelBytes(QSize(file.header.width, file.header.height)));
+std::uint64_t JpegListPictureMemory(const QByteArray& data, bool halfSize) {
+    return MemoryOf(data, [halfSize](const JpegHeader& header) {
+        return DecodeBytes(header, ListDecodeOf(header, halfSize).eighths);
+    });
+}
+
+std::uint64_t JpegPictureMemory(const QByteArray& data) {
+    return MemoryOf(data, [](const JpegHeader& header) { return DecodeBytes(header, 8); });
+}
+
+QImage JpegListPictureOf(const QString& path, const QByteArray& bytes, bool halfSize) {
+    const JpegFile file = JpegFileOf(path, bytes);
+    const ListDecode plan = ListDecodeOf(file.header, halfSize);
+    QImage decoded;
+    try {
+        decoded = DecodeJpegEighths(file.bytes.constData(), std::size_t(file.bytes.size()),
+                                    plan.eighths, ShortJpeg::Refuse);
+    } catch (const EJPEG& error) {
+        ThrowJpegError(path, error);
+    }
+    // Turning the picture upright last moves only the list picture's pixels.
+    return Upright(
+        UsableScaledTo(decoded, UsableSize(plan.stored, plan.eighths), plan.storedTarget),
+        file.header.orientation);
+}
+
+QImage JpegNaturalPictureOf(const QString& path, const QByteArray& bytes) {
+    const JpegFile file = JpegFileOf(path, bytes);
     try {
         const QImage picture = DecodeJpeg(file.bytes.constData(), std::size_t(file.bytes.size()), 1,
                                           ShortJpeg::Refuse);
@@ -113,33 +176,24 @@ QImage LoadJpegPicture(const QString& path, DecodeBudget::Reservation& held) {
     }
 }
 
-QImage MakeJpegListPicture(const QString& path, bool halfSize) {
-    return MakeJpegListPictureFromData(path, ReadPictureFile(path), halfSize);
+QImage LoadJpegPicture(const QString& path, DecodeBudget::Reservation& held) {
+    ReservedPictureFile file = ReadReservedPictureFile(
+        path, [](const QByteArray& data, bool) { return JpegPictureMemory(data); });
+    held = std::move(file.held);
+    return JpegNaturalPictureOf(path, file.bytes);
 }
 
-QImage MakeJpegListPictureFromData(const QString& path, const QByteArray& bytes, bool halfSize) {
-    const JpegFile file = JpegFileOf(path, bytes);
-    const int orientation = file.header.orientation;
-    const QSize stored(file.header.width, file.header.height);
-    const QSize loaded = halfSize ? JpegScaledSize(stored, HalfSizeEighths) : stored;
+QImage MakeJpegListPicture(const QString& path, bool halfSize) {
+    // Held until the decoded picture is gone, which JpegListPictureOf drops before it returns.
+    const ReservedPictureFile file =
+        ReadReservedPictureFile(path, [halfSize](const QByteArray& data, bool) {
+            return JpegListPictureMemory(data, halfSize);
+        });
+    return JpegListPictureOf(path, file.bytes, halfSize);
+}
 
-    // The size rule sees the upright picture; the decoder works on the stored one.
-    const QSize target = ListPictureSize(SwapsSides(orientation) ? loaded.transposed() : loaded);
-    const QSize storedTarget = SwapsSides(orientation) ? target.transposed() : target;
-
-    // libjpeg-turbo's DCT scaling does most of the reduction almost for free while decoding;
-    // the smallest scale that still covers the target leaves one short area-averaging step.
-    // Turning the picture upright last moves only the list picture's pixels.
-    const int eighths = JpegEighthsFor(stored, storedTarget);
-    // Held until the decoded picture below is gone: declared before it.
+QImage MakeJpegListPictureFromData(const QString& name, const QByteArray& bytes, bool halfSize) {
     const DecodeBudget::Reservation held =
-        PictureDecodeBudget().Reserve(PixelBytes(JpegScaledSize(stored, eighths)));
-    QImage decoded;
-    try {
-        decoded = DecodeJpegEighths(file.bytes.constData(), std::size_t(file.bytes.size()), eighths,
-                                    ShortJpeg::Refuse);
-    } catch (const EJPEG& error) {
-        ThrowJpegError(path, error);
-    }
-    return Upright(UsableScaledTo(decoded, UsableSize(stored, eighths), storedTarget), orientation);
+        PictureDecodeBudget().Reserve(JpegListPictureMemory(bytes, halfSize));
+    return JpegListPictureOf(name, bytes, halfSize);
 }

@@ -11,7 +11,10 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -52,11 +55,14 @@ const Format& FormatOf(const QString& path) {
     return *format;
 }
 
-DrawnPicture LoadMetafile(const QString& path, DrawSize size) {
+// The helper's PNG bytes and its pixels are reserved into held before they are read.
+DrawnPicture LoadMetafile(const QString& path, DrawSize size, DecodeBudget::Reservation& held) {
     // The helper reports its own failures and runs under a time limit; what no picture file can
     // be is refused here as for the others.
     CheckPictureFile(path);
-    return RenderInHelper(path, size);
+    return RenderInHelper(path, size, {}, [&held](std::uint64_t bytes) {
+        held = PictureDecodeBudget().Reserve(bytes);
+    });
 }
 
 QImage Finished(const QString& path, const QImage& picture) {
@@ -66,8 +72,18 @@ QImage Finished(const QString& path, const QImage& picture) {
     return result;
 }
 
-QImage ToListPicture(const QString& path, const QImage& loaded) {
-    return Finished(path, ScaledTo(loaded, ListPictureSize(loaded.size())));
+QImage ToListPicture(const QString& path, QImage loaded) {
+    const QSize size = ListPictureSize(loaded.size());
+    return Finished(path, ScaledTo(std::move(loaded), size));
+}
+
+// Runs a load; memory that runs out anywhere in it is a load error naming the file.
+template <class Load> auto NamingMemory(const QString& path, Load&& load) {
+    try {
+        return load();
+    } catch (const std::bad_alloc&) {
+        ThrowNoMemory(path);
+    }
 }
 
 } // namespace
@@ -94,53 +110,63 @@ bool TakesHalfSizeJpegPath(const QString& path) {
 
 QImage MakeListPicture(const QString& path, PictureRules rules) {
     const Format& format = FormatOf(path);
-    switch (format.decoder) {
-    case Decoder::Jpeg:
-        return MakeJpegListPicture(path,
-                                   rules == PictureRules::Faces && TakesHalfSizeJpegPath(path));
-    case Decoder::Helper:
-        return ToListPicture(
-            path, LoadMetafile(path, format.drawnAtListSize
-                                         ? DrawSize{DrawSize::Rule::LongSide, ListPictureSide}
-                                         : DrawSize{})
-                      .picture);
-    case Decoder::Qt:
-        break;
-    }
-    DecodeBudget::Reservation held; // until the full-size picture is gone
-    return ToListPicture(path, ReadQtPicture(path, format.qtFormat, PictureUse::ListPicture, held));
+    return NamingMemory(path, [&]() -> QImage {
+        DecodeBudget::Reservation held; // until the full-size picture is gone
+        switch (format.decoder) {
+        case Decoder::Jpeg:
+            return MakeJpegListPicture(path,
+                                       rules == PictureRules::Faces && TakesHalfSizeJpegPath(path));
+        case Decoder::Helper:
+            return ToListPicture(
+                path, LoadMetafile(path,
+                                   format.drawnAtListSize
+                                       ? DrawSize{DrawSize::Rule::LongSide, ListPictureSide}
+                                       : DrawSize{},
+                                   held)
+                          .picture);
+        case Decoder::Qt:
+            break;
+        }
+        return ToListPicture(path,
+                             ReadQtPicture(path, format.qtFormat, PictureUse::ListPicture, held));
+    });
 }
 
 QImage MakeListPictureFromData(const QString& name, const QByteArray& data, PictureRules rules) {
     const Format& format = FormatOf(name);
-    switch (format.decoder) {
-    case Decoder::Jpeg:
-        return MakeJpegListPictureFromData(
-            name, data, rules == PictureRules::Faces && TakesHalfSizeJpegPath(name));
-    case Decoder::Helper:
-        ThrowNoReader(name, QFileInfo(name).suffix().toUpper());
-    case Decoder::Qt:
-        break;
-    }
-    DecodeBudget::Reservation held; // until the full-size picture is gone
-    return ToListPicture(name,
-                         ReadQtPicture(data, name, format.qtFormat, PictureUse::ListPicture, held));
+    return NamingMemory(name, [&]() -> QImage {
+        switch (format.decoder) {
+        case Decoder::Jpeg:
+            return MakeJpegListPictureFromData(
+                name, data, rules == PictureRules::Faces && TakesHalfSizeJpegPath(name));
+        case Decoder::Helper:
+            ThrowNoReader(name, QFileInfo(name).suffix().toUpper());
+        case Decoder::Qt:
+            break;
+        }
+        DecodeBudget::Reservation held; // until the full-size picture is gone
+        return ToListPicture(
+            name, ReadQtPicture(data, name, format.qtFormat, PictureUse::ListPicture, held));
+    });
 }
 
 PreviewPicture LoadPreviewPicture(const QString& path) {
     const Format& format = FormatOf(path);
-    switch (format.decoder) {
-    case Decoder::Jpeg:
-        return JpegPreview(path);
-    case Decoder::Helper: {
-        const DrawnPicture drawn =
-            LoadMetafile(path, DrawSize{DrawSize::Rule::Fit, ListPictureSide});
-        return {Finished(path, drawn.picture), drawn.natural};
-    }
-    case Decoder::Qt:
-        break;
-    }
-    DecodeBudget::Reservation held; // until the picture read is scaled to the preview
-    const QImage natural = ReadQtPicture(path, format.qtFormat, PictureUse::NaturalSize, held);
-    return {Finished(path, ScaledTo(natural, PreviewSize(natural.size()))), natural.size()};
+    return NamingMemory(path, [&]() -> PreviewPicture {
+        DecodeBudget::Reservation held; // until the picture read is scaled to the preview
+        switch (format.decoder) {
+        case Decoder::Jpeg:
+            return JpegPreview(path);
+        case Decoder::Helper: {
+            const DrawnPicture drawn =
+                LoadMetafile(path, DrawSize{DrawSize::Rule::Fit, ListPictureSide}, held);
+            return {Finished(path, drawn.picture), drawn.natural};
+        }
+        case Decoder::Qt:
+            break;
+        }
+        QImage natural = ReadQtPicture(path, format.qtFormat, PictureUse::NaturalSize, held);
+        const QSize size = natural.size();
+        return {Finished(path, ScaledTo(std::move(natural), PreviewSize(size))), size};
+    });
 }

@@ -2,9 +2,12 @@
 // that a FIFO or a device never blocks and read from that same descriptor.
 #pragma once
 
+#include "DecodeBudget.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 // The largest picture file we read. Camera photos take tens of MB; an uncompressed 24-bit BMP
 // of 80 megapixels still fits, while a sparse or endless file is refused before it fills memory.
@@ -18,3 +21,22 @@ QByteArray ReadPictureFile(const QString& path, std::int64_t limit = MaxPictureF
 
 // The checks of ReadPictureFile without reading, for a file another program reads.
 void CheckPictureFile(const QString& path);
+
+// What decoding a picture file's data takes in memory besides the data itself, in bytes. Asked
+// first with the file's first bytes (whole false), where it answers 0 when they do not tell, then
+// with the whole file.
+using DecodeMemory = std::function<std::uint64_t(const QByteArray& data, bool whole)>;
+
+// A picture file's bytes and the reservation that covers them and their decoding.
+struct ReservedPictureFile {
+    QByteArray bytes;
+    DecodeBudget::Reservation held;
+};
+
+// Reads the file as ReadPictureFile does, with its bytes and memory(bytes) reserved together
+// from the process's decode budget before the bytes are read, so that the files in flight count
+// against the same budget as the pictures decoded from them. The file's first bytes tell the
+// size of almost every picture; when the whole file needs more than they told, its bytes are
+// dropped, the whole reserved and the file read again (once; a file that grows again is an
+// EReadError). The calling thread must hold no reservation: it waits for room holding none.
+ReservedPictureFile ReadReservedPictureFile(const QString& path, const DecodeMemory& memory);

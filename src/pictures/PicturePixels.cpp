@@ -4,15 +4,15 @@
 #include <QColor>
 #include <QPainter>
 
-QImage ScaledTo(const QImage& picture, QSize size) {
+QImage ScaledTo(QImage picture, QSize size) {
     if (picture.size() == size)
         return picture;
     // Premultiplied alpha, so the colour of a fully transparent pixel never bleeds into its
     // neighbours; 32-bit formats are the ones Qt's smooth scaler handles without a detour.
     const QImage::Format format =
         picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    return picture.convertToFormat(format).scaled(size, Qt::IgnoreAspectRatio,
-                                                  Qt::SmoothTransformation);
+    picture.convertTo(format);
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QImage OnWhite(const QImage& picture) {

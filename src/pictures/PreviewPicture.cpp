@@ -16,24 +16,42 @@ QSize PreviewSize(QSize natural) {
     return ListPictureSize(natural);
 }
 
-PreviewPicture JpegPreview(const QString& path) {
-    const QByteArray bytes = ReadPictureFile(path);
-    QSize natural;
+namespace {
+
+// The natural size upright, or an invalid size when the data holds no readable header.
+QSize UprightNaturalSize(const QByteArray& data) {
     try {
         const JpegHeader header =
-            ReadJpegHeader(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        natural = QSize(header.width, header.height);
+            ReadJpegHeader(data.constData(), static_cast<std::size_t>(data.size()));
+        QSize natural(header.width, header.height);
         // Orientations 5 to 8 turn the picture by a quarter.
         if (header.orientation >= 5 && header.orientation <= 8)
             natural.transpose();
+        return natural;
     } catch (const EJPEG&) {
-        // Decoding the whole file says why, naming it.
+        return {};
     }
-    if (!natural.isValid() || PreviewSize(natural) == natural) {
-        DecodeBudget::Reservation held;
-        const QImage picture = LoadJpegPicture(path, held);
+}
+
+// A picture the preview shows at its natural size is decoded whole; a larger one as its list
+// picture.
+bool ShownWhole(QSize natural) {
+    return !natural.isValid() || PreviewSize(natural) == natural;
+}
+
+} // namespace
+
+PreviewPicture JpegPreview(const QString& path) {
+    const ReservedPictureFile file =
+        ReadReservedPictureFile(path, [](const QByteArray& data, bool) {
+            return ShownWhole(UprightNaturalSize(data)) ? JpegPictureMemory(data)
+                                                        : JpegListPictureMemory(data, false);
+        });
+    const QSize natural = UprightNaturalSize(file.bytes);
+    if (ShownWhole(natural)) {
+        // Decoding the whole file says why a file without a readable header fails, naming it.
+        const QImage picture = JpegNaturalPictureOf(path, file.bytes);
         return {picture, picture.size()};
     }
-    // A larger picture's preview is its list picture.
-    return {MakeJpegListPictureFromData(path, bytes, false), natural};
+    return {JpegListPictureOf(path, file.bytes, false), natural};
 }

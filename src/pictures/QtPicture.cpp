@@ -8,6 +8,8 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -67,16 +69,20 @@ void JumpToLargestIcon(QImageReader& reader) {
 
 } // namespace
 
-QImage ReadQtPicture(const QString& path, const QByteArray& format, PictureUse use,
-                     DecodeBudget::Reservation& held) {
-    return ReadQtPicture(ReadPictureFile(path), path, format, use, held);
+namespace {
+
+// The size the reader decodes the picture at: its natural size, for a list picture of an SVG
+// the list picture's size; invalid when the reader cannot tell beforehand.
+QSize DecodedSize(QImageReader& reader, const QByteArray& format, PictureUse use) {
+    const QSize natural = reader.size();
+    if (use == PictureUse::ListPicture && format == "svg" && natural.isValid())
+        return ListPictureSize(natural);
+    return natural;
 }
 
-QImage ReadQtPicture(const QByteArray& data, const QString& path, const QByteArray& format,
-                     PictureUse use, DecodeBudget::Reservation& held) {
-    WatchedBytes device(data);
-    // QImageReader is reentrant: one per call, so several threads can load at once.
-    QImageReader reader(&device, format);
+// The reader for the data, reading only as the extension says; the icon of an icon file that
+// makes the best card.
+void SetUp(QImageReader& reader, const QByteArray& format) {
     reader.setAutoDetectImageFormat(false); // the extension alone chooses the decoder
     reader.setAutoTransform(true);
     // Qt's own limit (256 MiB by default) for readers that allocate through it; the size check
@@ -84,17 +90,54 @@ QImage ReadQtPicture(const QByteArray& data, const QString& path, const QByteArr
     reader.setAllocationLimit(static_cast<int>(MaxDecodedBytes / (1024 * 1024)));
     if (format == "ico")
         JumpToLargestIcon(reader);
+}
+
+// What the reader takes for a picture of that size: its pixels, or when the size is not told
+// beforehand as much as Qt lets it take.
+std::uint64_t ReservedFor(QSize decoded) {
+    return decoded.isValid() ? std::min<std::uint64_t>(PixelBytes(decoded), MaxDecodedBytes)
+                             : MaxDecodedBytes;
+}
+
+} // namespace
+
+std::uint64_t QtPictureMemory(const QByteArray& data, const QByteArray& format, PictureUse use,
+                              bool whole) {
+    QBuffer device;
+    device.setData(data);
+    device.open(QIODevice::ReadOnly);
+    QImageReader reader(&device, format);
+    SetUp(reader, format);
+    const QSize decoded = DecodedSize(reader, format, use);
+    return decoded.isValid() || whole ? ReservedFor(decoded) : 0;
+}
+
+QImage ReadQtPicture(const QString& path, const QByteArray& format, PictureUse use,
+                     DecodeBudget::Reservation& held) {
+    ReservedPictureFile file =
+        ReadReservedPictureFile(path, [&format, use](const QByteArray& data, bool whole) {
+            return QtPictureMemory(data, format, use, whole);
+        });
+    held = std::move(file.held);
+    return ReadQtPicture(file.bytes, path, format, use, held);
+}
+
+QImage ReadQtPicture(const QByteArray& data, const QString& path, const QByteArray& format,
+                     PictureUse use, DecodeBudget::Reservation& held) {
+    WatchedBytes device(data);
+    // QImageReader is reentrant: one per call, so several threads can load at once.
+    QImageReader reader(&device, format);
+    SetUp(reader, format);
     const QSize natural = reader.size();
     if (natural.isValid())
         CheckPictureSize(path, natural);
     const QString name = QString::fromLatin1(format).toUpper();
-    QSize decoded = natural;
-    if (use == PictureUse::ListPicture && format == "svg" && natural.isValid()) {
-        decoded = ListPictureSize(natural);
+    const QSize decoded = DecodedSize(reader, format, use);
+    if (use == PictureUse::ListPicture && format == "svg" && decoded.isValid())
         reader.setScaledSize(decoded); // sharper than scaling drawn pixels
-    }
-    // A reader that does not tell its size beforehand may take as much as Qt lets it.
-    held = PictureDecodeBudget().Reserve(decoded.isValid() ? PixelBytes(decoded) : MaxDecodedBytes);
+    // Data read from a file came with its reservation; other data reserves its pixels here.
+    if (held.Bytes() == 0)
+        held = PictureDecodeBudget().Reserve(ReservedFor(decoded));
 
     // Finding the size may read to the end (GIF counts its frames); only the picture's own
     // reads tell whether its data was all there.

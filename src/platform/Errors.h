@@ -33,6 +33,12 @@ public:
     using EStreamError::EStreamError;
 };
 
+// Memory ran out while a file was read or decoded; the text names the file.
+class EOutOfMemory : public EGeminoError {
+public:
+    using EGeminoError::EGeminoError;
+};
+
 // A picture file that its decoder cannot read.
 class EInvalidGraphic : public EGeminoError {
 public:

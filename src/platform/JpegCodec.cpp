@@ -173,6 +173,8 @@ QString ReasonOf(const ErrorTrap& trap) {
         return QStringLiteral("die Daten enthalten kein Bild");
     case JERR_EMPTY_IMAGE:
         return QStringLiteral("das Bild hat keine Fläche");
+    case JERR_OUT_OF_MEMORY:
+        return QStringLiteral("zu wenig Speicher");
     default:
         return QStringLiteral("libjpeg: ") + QString::fromUtf8(trap.message);
     }
@@ -199,23 +201,61 @@ QString ReasonOf(const ErrorTrap& trap) {
                          .arg(cinfo.image_height));
 }
 
-// The work of every scan in the data, counted before libjpeg decodes any: each scan passes over
-// all blocks of its components, so a small file of many empty scans would keep the decoder busy
-// for seconds. Stops counting once past the budget.
-std::uint64_t CountScanWork(const jpeg_decompress_struct& cinfo, const unsigned char* data,
-                            std::size_t size) {
+// Past the whole decode's budget with the data's bytes: a file of dense data, above all an
+// arithmetic-coded one, whose entropy decoding alone takes seconds.
+[[noreturn]] void ThrowTooMuchData(std::size_t size) {
+    ThrowDecodeError(QStringLiteral("%1 MB JPEG-Daten brauchen zu lange zum Dekodieren")
+                         .arg(QString::number(double(size) / 1e6, 'f', 1)));
+}
+
+// What libjpeg keeps of the whole picture for a file of several scans: the coefficients of
+// every block of every component (64 of 2 bytes), rounded up to whole sampling units as libjpeg
+// allocates them. A file of one scan of all components is decoded row by row instead.
+std::uint64_t BufferBytes(const jpeg_decompress_struct& cinfo) {
+    if (!cinfo.progressive_mode && cinfo.comps_in_scan >= cinfo.num_components)
+        return 0;
+    std::uint64_t bytes = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& component = cinfo.comp_info[c];
+        const auto roundUp = [](std::uint64_t value, std::uint64_t unit) {
+            return unit == 0 ? value : (value + unit - 1) / unit * unit;
+        };
+        bytes += roundUp(component.width_in_blocks, std::uint64_t(component.h_samp_factor)) *
+                 roundUp(component.height_in_blocks, std::uint64_t(component.v_samp_factor)) *
+                 DCTSIZE2 * sizeof(JCOEF);
+    }
+    return bytes;
+}
+
+// The work of every scan in the data and the bytes of their entropy-coded data, counted before
+// libjpeg decodes any: each scan passes over all blocks of its components, so a small file of
+// many empty scans would keep the decoder busy for seconds. Stops counting once past the scan
+// budget.
+struct ScanCount {
     std::uint64_t work = 0;
-    ForEachJpegScan(data, size, [&cinfo, &work](const JpegScanComponents& scan) {
+    std::size_t dataBytes = 0;
+};
+
+ScanCount CountScans(const jpeg_decompress_struct& cinfo, const unsigned char* data,
+                     std::size_t size) {
+    ScanCount count;
+    ForEachJpegScan(data, size, [&cinfo, &count](const JpegScanComponents& scan) {
         jpeg_component_info* components[4] = {};
         int found = 0;
         for (int i = 0; i < std::min(scan.count, 4); ++i)
             for (int c = 0; c < cinfo.num_components; ++c)
                 if (cinfo.comp_info[c].component_id == scan.ids[i] && found < 4)
                     components[found++] = &cinfo.comp_info[c];
-        work += ScanWork(components, found);
-        return work <= MaxJpegScanWork;
+        count.work += ScanWork(components, found);
+        count.dataBytes += scan.dataBytes;
+        return count.work <= MaxJpegScanWork;
     });
-    return work;
+    return count;
+}
+
+// The whole decode's work: the scans and their data at the rate of its coding.
+std::uint64_t DecodeWork(const jpeg_decompress_struct& cinfo, const ScanCount& count) {
+    return count.work + JpegDataWork(count.dataBytes, cinfo.arith_code, cinfo.progressive_mode);
 }
 
 QImage DecodeScaled(const char* data, std::size_t size, int scaleNum, int scaleDenom,
@@ -233,8 +273,11 @@ QImage DecodeScaled(const char* data, std::size_t size, int scaleNum, int scaleD
     const JDIMENSION height = decoder.cinfo.output_height;
     if (std::uint64_t{width} * height * 4 > MaxDecodedBytes)
         ThrowTooLarge(decoder.cinfo);
-    if (CountScanWork(decoder.cinfo, bytes, size) > MaxJpegScanWork)
+    const ScanCount scans = CountScans(decoder.cinfo, bytes, size);
+    if (scans.work > MaxJpegScanWork)
         ThrowTooMuchWork(decoder.cinfo);
+    if (DecodeWork(decoder.cinfo, scans) > MaxJpegDecodeWork)
+        ThrowTooMuchData(scans.dataBytes);
 
     if (!StartDecoding(decoder)) {
         if (decoder.monitor.refused)
@@ -293,6 +336,9 @@ JpegHeader ReadJpegHeader(const char* data, std::size_t size) {
     JpegHeader header;
     header.width = static_cast<int>(decoder.cinfo.image_width);
     header.height = static_cast<int>(decoder.cinfo.image_height);
+    header.progressive = decoder.cinfo.progressive_mode;
+    header.arithmetic = decoder.cinfo.arith_code;
+    header.bufferBytes = BufferBytes(decoder.cinfo);
     // The first APP1 that is EXIF counts; others (XMP) also use APP1.
     for (jpeg_saved_marker_ptr marker = decoder.cinfo.marker_list; marker != nullptr;
          marker = marker->next) {
@@ -304,7 +350,10 @@ JpegHeader ReadJpegHeader(const char* data, std::size_t size) {
     return header;
 }
 
-std::uint64_t JpegScanWork(const char* data, std::size_t size) {
+namespace {
+
+// The scans of the data as CountScans counts them, and the decoder that read its header.
+template <class Use> std::uint64_t WithScans(const char* data, std::size_t size, Use use) {
     if (data == nullptr || size == 0)
         throw EJPEG("Die JPEG-Daten sind leer.");
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
@@ -315,5 +364,26 @@ std::uint64_t JpegScanWork(const char* data, std::size_t size) {
     });
     if (!read)
         ThrowDecodeError(ReasonOf(decoder.trap));
-    return CountScanWork(decoder.cinfo, bytes, size);
+    return use(decoder.cinfo, CountScans(decoder.cinfo, bytes, size));
+}
+
+} // namespace
+
+std::uint64_t JpegScanWork(const char* data, std::size_t size) {
+    return WithScans(data, size, [](const jpeg_decompress_struct&, const ScanCount& count) {
+        return count.work;
+    });
+}
+
+std::uint64_t JpegDecodeWork(const char* data, std::size_t size) {
+    return WithScans(data, size, [](const jpeg_decompress_struct& cinfo, const ScanCount& count) {
+        return DecodeWork(cinfo, count);
+    });
+}
+
+std::uint64_t JpegDataWork(std::size_t size, bool arithmetic, bool progressive) {
+    const std::uint64_t rate = arithmetic    ? ArithmeticByteWork
+                               : progressive ? ProgressiveHuffmanByteWork
+                                             : HuffmanByteWork;
+    return std::uint64_t{size} * rate;
 }

@@ -21,8 +21,9 @@ enum class ShortJpeg { Keep, Refuse };
 
 // Decodes a JPEG held in memory at 1/scaleDenom of its size (1, 2, 4 or 8), into
 // QImage::Format_RGB32. Throws EJPEG when the data is not a JPEG libjpeg decodes, when the
-// picture would need more than MaxDecodedBytes, or its scans more than MaxJpegScanWork, and for
-// data that ends early when told to refuse it. Other warnings are ignored.
+// picture would need more than MaxDecodedBytes, its scans more than MaxJpegScanWork or the
+// whole decode more than MaxJpegDecodeWork (JpegDecodeWork), and for data that ends early when
+// told to refuse it. Other warnings are ignored.
 // Another scaleDenom is a std::invalid_argument.
 QImage DecodeJpeg(const char* data, std::size_t size, int scaleDenom = 1,
                   ShortJpeg shortData = ShortJpeg::Keep);
@@ -33,6 +34,12 @@ struct JpegHeader {
     int width = 0;
     int height = 0;
     int orientation = 1;
+    bool progressive = false;
+    bool arithmetic = false; // arithmetic-coded rather than Huffman-coded
+    // What libjpeg keeps of the whole picture while it decodes a file of several scans (every
+    // block's coefficients, whatever the output scale), in bytes; 0 for a file of one scan, which
+    // it decodes row by row.
+    std::uint64_t bufferBytes = 0;
 };
 
 // Reads the header only. Throws EJPEG as DecodeJpeg does for data that is not a JPEG.
@@ -59,6 +66,8 @@ struct JpegEncodeOptions {
     int quality = 85;
     bool progressive = false;
     Colours colours = Colours::Rgb;
+    bool arithmetic = false; // arithmetic coding instead of Huffman coding
+    bool fullChroma = false; // colour at full resolution (4:4:4) instead of halved (4:2:0)
 };
 QByteArray EncodeJpeg(const QImage& picture, const JpegEncodeOptions& options);
 
@@ -77,3 +86,33 @@ inline constexpr std::uint64_t JpegScanSetupWork = 64;
 // the blocks of its components. Counting stops at the first scan past MaxJpegScanWork, which the
 // decoder refuses. Throws EJPEG as ReadJpegHeader does for data that is not a JPEG.
 std::uint64_t JpegScanWork(const char* data, std::size_t size);
+
+// What decoding the entropy-coded data costs, in units of scan work per byte of the scans' data.
+// Measured with bench/ListWorkBench.cpp on one core of the shared 15-core development machine
+// (busy with other work, so slower than an idle one): one unit of scan work (BM_DecodePerScanWork,
+// 2001 empty scans of 1024 x 1024) took 12 ns; a byte of noise at quality 100 and 4:4:4, the
+// densest data there is (BM_DecodePerByte), took
+//   Huffman, sequential      8.4 ns = 0.7 units
+//   Huffman, progressive      26 ns = 2.2 units
+//   arithmetic, sequential   184 ns = 15.3 units
+//   arithmetic, progressive  179 ns = 14.9 units
+// rounded up below. A photo at quality 85 (4:2:0) has few bytes per block: its time is its scan
+// work's. Without this charge a 50 MB record of arithmetic-coded noise kept the start-up decoding
+// for 10 s while its scans counted for 0.01 s.
+inline constexpr std::uint64_t HuffmanByteWork = 1;
+inline constexpr std::uint64_t ProgressiveHuffmanByteWork = 3;
+inline constexpr std::uint64_t ArithmeticByteWork = 16;
+
+// The most work one decode may take (JpegDecodeWork), scans and data together: 2.4 s on one core
+// of that machine (a picture file of 12 MB of arithmetic-coded noise, 192 million units, took
+// 2.3 s there). A camera photo of 30 MB takes a sixth of it; 200 MB of Huffman-coded or 12 MB of
+// arithmetic-coded data fill it.
+inline constexpr std::uint64_t MaxJpegDecodeWork = std::uint64_t{3} << 26;
+
+// The work of decoding the data: JpegScanWork and the bytes of its scans' entropy-coded data at
+// the rate of their coding (what follows the end of the picture, or lies in other segments, is
+// not decoded). Throws EJPEG as ReadJpegHeader does for data that is not a JPEG.
+std::uint64_t JpegDecodeWork(const char* data, std::size_t size);
+
+// The work of size bytes of data coded that way, alone.
+std::uint64_t JpegDataWork(std::size_t size, bool arithmetic, bool progressive);

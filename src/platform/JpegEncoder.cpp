@@ -108,6 +108,10 @@ bool Compress(Encoder& encoder, const SourceRows& rows, const JpegEncodeOptions&
             jpeg_set_colorspace(&cinfo, JCS_YCCK); // as Photoshop writes CMYK
         jpeg_set_quality(&cinfo, options.quality, TRUE);
         cinfo.optimize_coding = FALSE; // standard Huffman tables, one pass
+        if (options.fullChroma)
+            for (int c = 0; c < cinfo.num_components; ++c)
+                cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+        cinfo.arith_code = options.arithmetic ? TRUE : FALSE;
         if (options.progressive)
             jpeg_simple_progression(&cinfo);
         jpeg_start_compress(&cinfo, TRUE);

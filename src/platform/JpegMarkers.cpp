@@ -94,11 +94,12 @@ void ForEachJpegScan(const unsigned char* data, std::size_t size,
                         scan.ids[i] = data[id];
                 }
             }
-            if (!onScan(scan))
+            const std::size_t dataStart = std::min(size, at + length);
+            const std::size_t dataEnd = EndOfEntropyData(data, size, dataStart);
+            scan.dataBytes = dataEnd - dataStart;
+            if (!onScan(scan) || size - at <= length)
                 return;
-            if (size - at <= length)
-                return;
-            at = EndOfEntropyData(data, size, at + length);
+            at = dataEnd;
             continue;
         }
         if (size - at <= length)

@@ -8,6 +8,7 @@
 struct JpegScanComponents {
     int count = 0; // as the segment says, even when it is more than the 4 ids kept
     unsigned char ids[4] = {};
+    std::size_t dataBytes = 0; // the entropy-coded data after the segment, up to the next marker
 };
 
 // Walks the segments of a JPEG in memory as a decoder meets them and calls onScan for each start

@@ -1,6 +1,7 @@
 // Metafiles through the helper program: pictures at their natural size, and every way the helper
 // can fail ending as a load error that names the file.
 #include "Errors.h"
+#include "HelperOutput.h"
 #include "HelperTest.h"
 #include "MetafileClient.h"
 #include "MetafileFixtures.h"
@@ -10,7 +11,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImageWriter>
+#include <chrono>
 #include <future>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -199,6 +205,143 @@ TEST_F(MetafileTest, TheReasonIsTheLastLineTheHelperWroteToStderr) {
                   "Die Metadatei " + path.toStdString() + " kann nicht gelesen werden" + c.reason)
             << error;
     }
+}
+
+TEST(HelperOutputTest, TheAnnouncementLineIsReadExactly) {
+    EXPECT_EQ(HelperPngLine({1234, QSize(192, 96)}), QByteArray("PNG 1234 192x96\n"));
+    struct Case {
+        const char* line;
+        std::optional<HelperPng> png;
+    };
+    const Case cases[] = {
+        {"PNG 1234 192x96\n", HelperPng{1234, QSize(192, 96)}},
+        {"PNG 1234 192x96", HelperPng{1234, QSize(192, 96)}},
+        {"PNG 0 192x96\n", std::nullopt},
+        {"PNG -5 192x96\n", std::nullopt},
+        {"PNG 1234 192x0\n", std::nullopt},
+        {"PNG 1234 192\n", std::nullopt},
+        {"PNG 1234 192x96x3\n", std::nullopt},
+        {"PNG 12a4 192x96\n", std::nullopt},
+        {"PNG  1234 192x96\n", std::nullopt},
+        {"JPG 1234 192x96\n", std::nullopt},
+        {"kein PNG, nur Text\n", std::nullopt},
+        {"\x89PNG\r\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::optional<HelperPng> png = ParsedHelperPngLine(QByteArray(c.line));
+        ASSERT_EQ(png.has_value(), c.png.has_value());
+        if (png) {
+            EXPECT_EQ(png->bytes, c.png->bytes);
+            EXPECT_EQ(png->size, c.png->size);
+        }
+    }
+}
+
+// A PNG as the helper writes it, with the natural size it tells.
+QByteArray HelperStylePng(QSize size, QSize natural) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setText(QStringLiteral("NaturalSize"),
+                  QStringLiteral("%1x%2").arg(natural.width()).arg(natural.height()));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(QImageWriter(&buffer, "png").write(image));
+    return png;
+}
+
+TEST_F(MetafileTest, ThePngComesAfterItsAnnouncementAndNothingElse) {
+    const QString pngFile = Write(QStringLiteral("bild.png"), HelperStylePng(kSize, kSize));
+    const qint64 length = QFileInfo(pngFile).size();
+    const QString path =
+        Write(QStringLiteral("rechteck.wmf"), MakeWmf(kSize, kFilled, kBlue, true));
+    const QString announce = QStringLiteral("printf 'PNG %1 192x96\\n'\n");
+    const struct {
+        const char* what;
+        QString script; // the stand-in helper's commands
+        const char* reason;
+    } cases[] = {
+        {"announced and sent", announce.arg(length) + "cat " + pngFile + "\n", nullptr},
+        {"a PNG without its announcement", "cat " + pngFile + "\n", "kein PNG-Bild geliefert"},
+        {"announced longer than sent", announce.arg(length + 10) + "cat " + pngFile + "\n",
+         "PNG-Bild des Hilfsprogramms ist beschädigt"},
+        {"more sent than announced", announce.arg(length) + "cat " + pngFile + "\nprintf 'mehr'\n",
+         "PNG-Bild des Hilfsprogramms ist beschädigt"},
+        {"another size announced than the PNG's",
+         QStringLiteral("printf 'PNG %1 190x96\\n'\n").arg(length) + "cat " + pngFile + "\n",
+         "ein Bild unzulässiger Größe"},
+        {"more bytes announced than any PNG of that size takes",
+         QStringLiteral("printf 'PNG 999999999 192x96\\n'\n"), "ein Bild unzulässiger Größe"},
+        {"announced, then a failure of its own",
+         announce.arg(length) + "echo 'die Datei ist kaputt.' >&2\nexit 1\n",
+         "die Datei ist kaputt"},
+        {"nothing at all", QStringLiteral("exit 0\n"), "kein Bild geliefert"},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString helper = Write(QStringLiteral("helfer%1.sh").arg(++number),
+                                     QByteArray("#!/bin/sh\n") + c.script.toUtf8());
+        ASSERT_TRUE(QFile::setPermissions(helper, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        SetMetafileHelper(helper);
+        if (c.reason == nullptr) {
+            EXPECT_EQ(RenderMetafile(path).size(), kSize);
+            continue;
+        }
+        const std::string error = ErrorOf(path);
+        EXPECT_NE(error.find(path.toStdString()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST_F(MetafileTest, TheMemoryOfThePngAndItsPixelsIsReservedBeforeThePngIsRead) {
+    // The stand-in helper sends its PNG only once the reservation has happened; meanwhile it
+    // waits, longer than its time limit, which starts again for the PNG.
+    const QString pngFile = Write(QStringLiteral("bild.png"), HelperStylePng(kSize, kSize));
+    const qint64 length = QFileInfo(pngFile).size();
+    const QString reserved = dir.filePath(QStringLiteral("reserviert"));
+    const QString helper = Write(QStringLiteral("helfer.sh"),
+                                 QStringLiteral("#!/bin/sh\nprintf 'PNG %1 192x96\\n'\n"
+                                                "while [ ! -e %2 ]; do sleep 0.05; done\ncat %3\n")
+                                     .arg(length)
+                                     .arg(reserved, pngFile)
+                                     .toUtf8());
+    ASSERT_TRUE(QFile::setPermissions(helper, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    SetMetafileHelper(helper);
+    const QString path =
+        Write(QStringLiteral("rechteck.wmf"), MakeWmf(kSize, kFilled, kBlue, true));
+    MetafileLimits limits;
+    limits.wallMilliseconds = 1000;
+    std::vector<std::uint64_t> reservations;
+    const DrawnPicture drawn = RenderInHelper(path, {}, limits, [&](std::uint64_t bytes) {
+        reservations.push_back(bytes);
+        // Waiting for room in a busy budget takes longer than the helper's time limit.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        QFile(reserved).open(QIODevice::WriteOnly);
+    });
+    EXPECT_EQ(drawn.picture.size(), kSize);
+    EXPECT_EQ(reservations, (std::vector<std::uint64_t>{std::uint64_t(length) + 192 * 96 * 4}));
+}
+
+TEST_F(MetafileTest, APictureTooLargeForTheHelpersMemorySaysSoWithItsSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an AddressSanitizer build runs the helper without address-space limit";
+#else
+    // 6000 x 6000 pixels take 144 MB: they fit in 300 MB of address space, but not twice, which
+    // tagging a shared picture with its natural size once took; in 150 MB not even once.
+    const QString path = Write(QStringLiteral("riesig.emf"),
+                               MakeEmf(QSize(6000, 6000), QRect(1000, 1000, 4000, 4000), kBlue));
+    MetafileLimits roomy;
+    roomy.addressSpaceBytes = qint64{300} << 20;
+    EXPECT_EQ(RenderMetafile(path, roomy).size(), QSize(6000, 6000));
+    MetafileLimits tight;
+    tight.addressSpaceBytes = qint64{150} << 20;
+    EXPECT_EQ(ErrorOf(path, tight),
+              "Die Metadatei " + path.toStdString() +
+                  " kann nicht gelesen werden: zu wenig Speicher für das Bild von 6000 × 6000 "
+                  "Pixeln, es ist zu groß.");
+#endif
 }
 
 TEST_F(MetafileTest, MissingHelperIsALoadError) {

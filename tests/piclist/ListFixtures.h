@@ -83,6 +83,34 @@ inline std::uint64_t ScanWorkOf(const QByteArray& jpeg) {
     return JpegScanWork(jpeg.constData(), static_cast<std::size_t>(jpeg.size()));
 }
 
+// What the list's budget charges for a record that decodes: its set-up, and its decoding work
+// or, when that is less, its bytes at the cheapest rate.
+inline std::uint64_t RecordWorkOf(const QByteArray& jpeg) {
+    const auto size = static_cast<std::size_t>(jpeg.size());
+    return RecordSetupWork +
+           std::max(JpegDecodeWork(jpeg.constData(), size), std::uint64_t{size} * HuffmanByteWork);
+}
+
+// A photograph's kind of picture: shading, and a grain in every pixel as a camera's sensor gives
+// it, which the JPEG data must carry.
+inline QImage PhotoOf(int index, int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    std::uint32_t grain = 2463534242u ^ (std::uint32_t(index) * 2654435761u);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            grain ^= grain << 13;
+            grain ^= grain >> 17;
+            grain ^= grain << 5;
+            const int jitter = static_cast<int>(grain % 25) - 12;
+            row[x] = qRgb(std::clamp(30 + index % 7 * 20 + 150 * x / width + jitter, 0, 255),
+                          std::clamp(50 + 160 * y / height + jitter, 0, 255),
+                          std::clamp(200 - 120 * (x + y) / (width + height) + jitter, 0, 255));
+        }
+    }
+    return picture;
+}
+
 // Where each record starts, read from the size fields of a list file.
 inline std::vector<qsizetype> RecordOffsets(const QByteArray& file) {
     std::vector<qsizetype> offsets;

@@ -229,11 +229,11 @@ TEST_F(PicListDamageTest, DecodingWorkOfAListHasOneBudgetCountedRecordByRecord) 
     ASSERT_LE(ScanWorkOf(empty), MaxJpegScanWork);
     ASSERT_GT(ScanWorkOf(empty), MaxJpegScanWork / 2);
     const QByteArray tiny = JpegOf(1);
-    const std::uint64_t emptyWork = ScanWorkOf(empty) + RecordSetupWork;
-    const std::uint64_t tinyWork = ScanWorkOf(tiny) + RecordSetupWork;
-    const int emptyFit = static_cast<int>(MaxListScanWork / emptyWork);
-    const int tinyFit = static_cast<int>((MaxListScanWork - emptyFit * emptyWork) / tinyWork);
-    ASSERT_GE(emptyFit, 1);
+    const std::uint64_t emptyWork = RecordWorkOf(empty);
+    const std::uint64_t tinyWork = RecordWorkOf(tiny);
+    const int emptyFit = static_cast<int>(MaxListDecodeWork / emptyWork);
+    const int tinyFit = static_cast<int>((MaxListDecodeWork - emptyFit * emptyWork) / tinyWork);
+    ASSERT_GE(emptyFit, 2);
 
     const auto times = [](int count, const QByteArray& jpeg) {
         return std::vector<QByteArray>(size_t(count), jpeg);
@@ -246,7 +246,10 @@ TEST_F(PicListDamageTest, DecodingWorkOfAListHasOneBudgetCountedRecordByRecord) 
     for (int i = 0; i < 100; ++i)
         listPictures.push_back(EncodeJpeg(Numbered(i, 200, 150)));
     // Real lists stay far below: not a hundredth of the budget.
-    EXPECT_LT(100 * (ScanWorkOf(listPictures[0]) + RecordSetupWork), MaxListScanWork / 100);
+    EXPECT_LT(100 * RecordWorkOf(listPictures[0]), MaxListDecodeWork / 100);
+    // An undecodable record costs its set-up and its bytes, far less than a decodable one.
+    const QByteArray tooManyScans = ManyEmptyScans(2 * 2001, 1024, 1024);
+    ASSERT_LT(RecordSetupWork + std::uint64_t(tooManyScans.size()) * HuffmanByteWork, emptyWork);
     struct Case {
         const char* name;
         std::vector<QByteArray> records;
@@ -257,8 +260,8 @@ TEST_F(PicListDamageTest, DecodingWorkOfAListHasOneBudgetCountedRecordByRecord) 
         {"tiny records after them, each charged its set-up",
          joined(times(emptyFit, empty), times(tinyFit + 5, tiny)), emptyFit + tinyFit + 1},
         {"100 list pictures", listPictures, 0},
-        {"a record too large for any decode is charged its set-up only",
-         joined({ManyEmptyScans(2 * 2001, 1024, 1024)}, times(emptyFit, empty)), 0},
+        {"a record too large for any decode is charged its set-up and its bytes only",
+         joined({tooManyScans}, times(emptyFit - 1, empty)), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 #include "PictureFiles.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -17,6 +18,8 @@
 #include <typeinfo>
 #include <utility>
 #include <vector>
+
+#include <sched.h>
 
 namespace {
 
@@ -142,31 +145,18 @@ TEST_F(DecodePipelineTest, SamePicturesInTheSameOrderAsOneThreadForEveryJobCount
     }
 }
 
-// The process's decode budget at a test's own limit, as it was again afterwards.
-class BudgetLimit {
-public:
-    explicit BudgetLimit(std::uint64_t limit) : before_(PictureDecodeBudget().Limit()) {
-        PictureDecodeBudget().SetLimit(limit);
-        PictureDecodeBudget().ResetPeak();
-    }
-    ~BudgetLimit() { PictureDecodeBudget().SetLimit(before_); }
-    BudgetLimit(const BudgetLimit&) = delete;
-    BudgetLimit& operator=(const BudgetLimit&) = delete;
-
-private:
-    std::uint64_t before_;
-};
-
 TEST_F(DecodePipelineTest, PicturesInFlightStayWithinTheProcesssDecodeBudget) {
-    // 100 x 100 pictures take 40000 bytes each: two fit in the budget, three do not.
+    // 100 x 100 pictures take 40000 bytes each and their files some hundred: two fit in the
+    // budget, three do not.
     constexpr std::uint64_t Limit = 100000;
     QStringList small;
     for (int i = 0; i < 12; ++i)
         small.append(Write(QStringLiteral("Klein%1.png").arg(i),
                            Encoded(Distinct(i).scaled(100, 100), "png")));
-    // 200 x 200 take 160000: more than the whole budget, so it decodes alone.
+    // 200 x 200 take 160000: more than the whole budget, so it decodes alone, with its file.
     QStringList withLarge = small;
     withLarge.insert(6, Write("Gross.png", Encoded(Distinct(3).scaled(200, 200), "png")));
+    const std::uint64_t largeFile = QFileInfo(withLarge[6]).size();
 
     for (const QStringList& files : {small, withLarge}) {
         SCOPED_TRACE(testing::Message() << files.size() << " files");
@@ -176,10 +166,10 @@ TEST_F(DecodePipelineTest, PicturesInFlightStayWithinTheProcesssDecodeBudget) {
         ExpectSameRun(ThroughPipeline(files, PictureRules::Backs, 4), expected, 4);
         EXPECT_EQ(PictureDecodeBudget().Reserved(), 0u);
         if (files.size() == small.size()) {
-            EXPECT_GE(PictureDecodeBudget().PeakReserved(), 40000u);
+            EXPECT_GT(PictureDecodeBudget().PeakReserved(), 40000u);
             EXPECT_LE(PictureDecodeBudget().PeakReserved(), Limit);
         } else {
-            EXPECT_EQ(PictureDecodeBudget().PeakReserved(), 160000u);
+            EXPECT_EQ(PictureDecodeBudget().PeakReserved(), 160000u + largeFile);
         }
     }
 }
@@ -373,12 +363,100 @@ TEST(DecodePipelineFailureTest, TheFirstFailureInItemOrderWinsWhereverItHappens)
     }
 }
 
-TEST(DecodePipelineJobsTest, DefaultIsTheCoresButAtLeastTwo) {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    EXPECT_GE(DefaultDecodeJobs(), 2);
-    EXPECT_LE(DefaultDecodeJobs(), std::max(cores, 2));
-    if (cores >= 2 && cores <= 8) {
-        EXPECT_EQ(DefaultDecodeJobs(), cores);
+// The CPUs in the calling thread's affinity mask, counted here from the mask itself.
+std::vector<int> CpusOfThisThread() {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    EXPECT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &mask))
+            cpus.push_back(cpu);
+    return cpus;
+}
+
+// The calling thread on the first `count` of its CPUs, as taskset puts a process; the old mask
+// again afterwards.
+class OnCpus {
+public:
+    explicit OnCpus(int count) {
+        CPU_ZERO(&before_);
+        sched_getaffinity(0, sizeof before_, &before_);
+        cpu_set_t fewer;
+        CPU_ZERO(&fewer);
+        const std::vector<int> cpus = CpusOfThisThread();
+        for (int i = 0; i < count && i < int(cpus.size()); ++i)
+            CPU_SET(cpus[size_t(i)], &fewer);
+        EXPECT_EQ(sched_setaffinity(0, sizeof fewer, &fewer), 0);
+    }
+    ~OnCpus() { sched_setaffinity(0, sizeof before_, &before_); }
+    OnCpus(const OnCpus&) = delete;
+    OnCpus& operator=(const OnCpus&) = delete;
+
+private:
+    cpu_set_t before_;
+};
+
+TEST(DecodePipelineJobsTest, TheCpusTheProcessMayRunOnCountNotTheMachines) {
+    const int cpus = int(CpusOfThisThread().size());
+    EXPECT_EQ(AvailableCpus(), cpus);
+    EXPECT_EQ(DefaultDecodeJobs(), std::min(cpus, 8));
+    EXPECT_EQ(CappedDecodeJobs(0), DefaultDecodeJobs());
+    EXPECT_EQ(CappedDecodeJobs(256), cpus);
+    EXPECT_EQ(CappedDecodeJobs(1), 1);
+    // Under "taskset -c 4" the machine's cores do not count.
+    {
+        const OnCpus one(1);
+        EXPECT_EQ(AvailableCpus(), 1);
+        EXPECT_EQ(DefaultDecodeJobs(), 1);
+        EXPECT_EQ(CappedDecodeJobs(16), 1);
+    }
+    if (cpus >= 2) {
+        const OnCpus two(2);
+        EXPECT_EQ(AvailableCpus(), 2);
+        EXPECT_EQ(DefaultDecodeJobs(), 2);
+        EXPECT_EQ(CappedDecodeJobs(8), 2);
+    }
+}
+
+TEST(DecodePipelineWaitTest, AWaitingCallingThreadDecodesNothingAndWaitsInSteps) {
+    const std::thread::id calling = std::this_thread::get_id();
+    for (const int jobs : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << "jobs " << jobs);
+        std::atomic<int> onCallingThread{0};
+        std::atomic<bool> slowRunning{false};
+        int waits = 0;
+        int waitsWhileSlow = 0;
+        std::vector<int> delivered;
+        DecodeSteps steps;
+        steps.prepare = [&](int i) -> DecodeJob {
+            return [&, i] {
+                if (std::this_thread::get_id() == calling)
+                    ++onCallingThread;
+                // Item 2 takes long: the calling thread waits for it in steps.
+                if (i == 2) {
+                    slowRunning = true;
+                    std::this_thread::sleep_for(
+                        10 * std::chrono::milliseconds(WaitIntervalMilliseconds));
+                    slowRunning = false;
+                }
+                return Numbered(i);
+            };
+        };
+        steps.wait = [&] {
+            ++waits;
+            if (slowRunning)
+                ++waitsWhileSlow;
+        };
+        steps.deliver = [&](int i, QImage picture) {
+            EXPECT_EQ(picture.width(), i + 1);
+            delivered.push_back(i);
+        };
+        RunDecodePipeline(6, steps, jobs);
+        EXPECT_EQ(delivered, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+        EXPECT_EQ(onCallingThread.load(), 0);
+        EXPECT_GE(waitsWhileSlow, 3);
+        EXPECT_LE(waits, 40);
     }
 }
 

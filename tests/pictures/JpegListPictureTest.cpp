@@ -2,13 +2,16 @@
 #include "JpegPicture.h"
 #include "ListPicture.h"
 
+#include "Errors.h"
 #include "JpegCodec.h"
+#include "JpegFixtures.h"
 #include "PictureFiles.h"
 
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -173,6 +176,34 @@ TEST_F(JpegListPictureTest, ScaledDecodeLooksLikeFullDecodeThenReduction) {
         // Measured: at most 0.9 and 5 here; one scale smaller and enlarged gives 1.4 and 8 or more.
         EXPECT_LT(mean, 1.1);
         EXPECT_LE(largest, 6);
+    }
+}
+
+TEST_F(JpegListPictureTest, AFileWhoseDataTakeTooLongToDecodeIsRefusedAtOnce) {
+    // Dense data in each coding, repeated past the work one decode may take: refused before
+    // decoding, naming the file; the same picture within it decodes.
+    const QImage noise = jpeg_fixtures::Noise(512, 512);
+    for (const bool arithmetic : {true, false}) {
+        SCOPED_TRACE(arithmetic ? "arithmetic" : "Huffman");
+        const QByteArray inside = EncodeJpeg(noise, jpeg_fixtures::DenseData(arithmetic, true));
+        const QString within = Write("Dicht.jpeg", inside);
+        EXPECT_EQ(MakeListPicture(within, PictureRules::Backs).size(), QSize(200, 200));
+        const QString past =
+            Write("Zu-dicht.jpeg",
+                  jpeg_fixtures::WithDataWorthMoreThan(inside, MaxJpegDecodeWork, arithmetic));
+        try {
+            MakeListPicture(past, PictureRules::Backs);
+            ADD_FAILURE() << "decoded";
+        } catch (const EJPEG& error) {
+            const std::string text = error.what();
+            const std::string start = "Die Datei " + QDir::toNativeSeparators(past).toStdString() +
+                                      " kann nicht geladen werden: Die JPEG-Daten können nicht "
+                                      "gelesen werden (";
+            EXPECT_EQ(text.rfind(start, 0), 0u) << text;
+            EXPECT_NE(text.find(" MB JPEG-Daten brauchen zu lange zum Dekodieren)."),
+                      std::string::npos)
+                << text;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "PictureFile.h"
 #include "DecodePipeline.h"
 #include "Errors.h"
+#include "InChild.h"
 #include "ListPicture.h"
 #include "PictureFiles.h"
 
@@ -25,75 +26,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr auto Deadline = 10s;
-
-// Bounds the address space of this process near what it uses now, so that an endless read fails
-// with std::bad_alloc instead of taking the machine's memory.
-void BoundAddressSpace() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return;
-    const rlim_t pages = statm.readLine().split(' ').value(0).toULongLong();
-    const rlim_t bound = pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (rlim_t{2} << 30);
-    const rlimit limit{bound, bound};
-    ::setrlimit(RLIMIT_AS, &limit);
-}
-
-// What the call says when run in a child process. A call that would wait for ever, or read
-// until memory runs out, fails the test after the deadline instead of hanging it.
-std::string InChild(const std::function<std::string()>& call) {
-    int ends[2];
-    if (::pipe(ends) != 0)
-        return "no pipe";
-    const pid_t child = ::fork();
-    if (child < 0)
-        return "no child";
-    if (child == 0) {
-        ::close(ends[0]);
-        BoundAddressSpace();
-        std::string said;
-        try {
-            said = call();
-        } catch (const std::exception& error) {
-            said = std::string("unerwartet: ") + error.what();
-        }
-        for (std::size_t at = 0; at < said.size();) {
-            const ssize_t written = ::write(ends[1], said.data() + at, said.size() - at);
-            if (written <= 0)
-                break;
-            at += static_cast<std::size_t>(written);
-        }
-        ::_exit(0);
-    }
-    ::close(ends[1]);
-    std::string said;
-    bool ended = false;
-    const auto until = std::chrono::steady_clock::now() + Deadline;
-    while (!ended) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            until - std::chrono::steady_clock::now());
-        pollfd ready{ends[0], POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) == 0)
-            break;
-        char buffer[4096];
-        const ssize_t got = ::read(ends[0], buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            ended = true;
-        else
-            said.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(ends[0]);
-    if (!ended)
-        ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!ended)
-        return "keine Antwort nach " + std::to_string(Deadline.count()) + " s";
-    return said;
-}
 
 // The picture's size, or the load error's text.
 std::string Loaded(const std::function<QImage()>& load) {
@@ -171,6 +103,23 @@ TEST_F(PictureFileTest, WhatIsNoRegularFileOrTooLargeIsRefusedAtOnce) {
     const QString link = Link("Verweis.png", png);
     EXPECT_EQ(Loaded([&] { return MakeListPicture(link, PictureRules::Faces); }), "Bild 200 x 150");
     EXPECT_EQ(Loaded([&] { return LoadPreviewPicture(link).picture; }), "Bild 40 x 30");
+}
+
+TEST_F(PictureFileTest, MemoryThatRunsOutForAFileIsSaidInGermanNamingIt) {
+    if (!AddressSpaceBounded)
+        GTEST_SKIP() << "an AddressSanitizer build does not bound the address space";
+    // 200 MB pass the bound of picture files, but not 64 MiB of room.
+    for (const char* name : {"Knapp.png", "Knapp.jpg"}) {
+        SCOPED_TRACE(name);
+        const QString path = Sparse(QString::fromLatin1(name), 200'000'000);
+        EXPECT_EQ(
+            InChild(
+                [&] { return Loaded([&] { return MakeListPicture(path, PictureRules::Backs); }); },
+                std::uint64_t{64} << 20),
+            Expected(QStringLiteral("Die Datei <> kann nicht geladen werden: Der Speicher "
+                                    "reicht nicht."),
+                     path));
+    }
 }
 
 TEST_F(PictureFileTest, WhatAFileGivesIsReadUpToTheLimitWhateverSizeItSays) {

@@ -2,6 +2,8 @@
 // colour checks with a tolerance for lossy formats.
 #pragma once
 
+#include "DecodeBudget.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
@@ -12,6 +14,7 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <utility>
@@ -42,6 +45,21 @@ protected:
 
 private:
     QTemporaryDir folder_;
+};
+
+// The process's decode budget at a test's own limit, as it was again afterwards.
+class BudgetLimit {
+public:
+    explicit BudgetLimit(std::uint64_t limit) : before_(PictureDecodeBudget().Limit()) {
+        PictureDecodeBudget().SetLimit(limit);
+        PictureDecodeBudget().ResetPeak();
+    }
+    ~BudgetLimit() { PictureDecodeBudget().SetLimit(before_); }
+    BudgetLimit(const BudgetLimit&) = delete;
+    BudgetLimit& operator=(const BudgetLimit&) = delete;
+
+private:
+    std::uint64_t before_;
 };
 
 // The picture in a format of Qt's writers ("bmp", "png", ...).

@@ -334,6 +334,31 @@ TEST(DecodeJpegTest, NullPointerIsAnEJPEG) {
     EXPECT_THROW(DecodeJpeg(nullptr, 10), EJPEG);
 }
 
+TEST(DecodeJpegTest, DataWorthMoreWorkThanADecodeMayTakeIsRefusedBeforeDecoding) {
+    // 512 x 512 of noise: 0.8 MB of data, well inside; its data repeated past the budget is not.
+    const QImage noise = Noise(512, 512);
+    for (const bool arithmetic : {true, false}) {
+        SCOPED_TRACE(arithmetic ? "arithmetic" : "Huffman");
+        const QByteArray inside = EncodeJpeg(noise, DenseData(arithmetic, true));
+        ASSERT_LT(JpegDecodeWork(inside.constData(), std::size_t(inside.size())),
+                  MaxJpegDecodeWork / 8);
+        EXPECT_EQ(Decode(inside).size(), noise.size());
+        const QByteArray past = WithDataWorthMoreThan(inside, MaxJpegDecodeWork, arithmetic);
+        ASSERT_GT(JpegDecodeWork(past.constData(), std::size_t(past.size())), MaxJpegDecodeWork);
+        ASSERT_LT(JpegScanWork(past.constData(), std::size_t(past.size())), MaxJpegScanWork);
+        try {
+            Decode(past, 8);
+            ADD_FAILURE() << "decoded";
+        } catch (const EJPEG& error) {
+            const std::string text = error.what();
+            EXPECT_EQ(text.rfind("Die JPEG-Daten können nicht gelesen werden (", 0), 0u) << text;
+            EXPECT_NE(text.find(" MB JPEG-Daten brauchen zu lange zum Dekodieren)."),
+                      std::string::npos)
+                << text;
+        }
+    }
+}
+
 TEST(DecodeJpegTest, RepeatedScansBelowTheLimitAreAccepted) {
     const QImage picture = Gradient(48, 32);
     const QByteArray progressive = EncodeJpeg(picture, Progressive());

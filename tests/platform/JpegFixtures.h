@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -25,6 +26,32 @@ inline QImage Solid(int width, int height, QColor colour) {
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(colour);
     return picture;
+}
+
+// Noise in every channel of every pixel: the densest data a JPEG holds.
+inline QImage Noise(int width, int height, std::uint32_t seed = 1) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    std::uint32_t state = 2463534242u ^ (seed * 2654435761u);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            row[x] = 0xff000000u | (state & 0xffffffu);
+        }
+    }
+    return picture;
+}
+
+// Noise at quality 100 with full colour resolution, coded one way or the other.
+inline JpegEncodeOptions DenseData(bool arithmetic, bool progressive = false) {
+    JpegEncodeOptions options;
+    options.quality = 100;
+    options.fullChroma = true;
+    options.arithmetic = arithmetic;
+    options.progressive = progressive;
+    return options;
 }
 
 inline int ChannelDiff(QRgb a, QRgb b) {
@@ -130,6 +157,17 @@ inline QByteArray WithRepeatedLastScan(const QByteArray& progressive, int scans)
     const qsizetype end = progressive.size() - 2; // EOI
     const QByteArray scan = progressive.mid(lastScan, end - lastScan);
     return progressive.left(end) + scan.repeated(scans) + progressive.right(2);
+}
+
+// A progressive JPEG whose last scan is repeated until its scans' data are worth more work than
+// `work` at their coding's rate (JpegDataWork): more data than any decode of a picture of its
+// size needs, without the time to encode it.
+inline QByteArray WithDataWorthMoreThan(const QByteArray& progressive, std::uint64_t work,
+                                        bool arithmetic) {
+    const qsizetype lastScan = progressive.lastIndexOf(QByteArray("\xFF\xDA", 2));
+    const auto scanBytes = static_cast<std::size_t>(progressive.size() - 2 - lastScan);
+    const std::uint64_t scanWork = JpegDataWork(scanBytes, arithmetic, true);
+    return WithRepeatedLastScan(progressive, static_cast<int>(work / scanWork) + 2);
 }
 
 // The data cut in the middle of the entropy-coded data of its scan-th scan (0-based); a cut

@@ -1,5 +1,5 @@
-// The JPEG header: scaled sizes, the EXIF orientation, the scans a file holds and the work they
-// may take.
+// The JPEG header: scaled sizes, the EXIF orientation, the coding and libjpeg's whole-picture
+// buffers, the scans a file holds and the work they and their data may take.
 #include "Errors.h"
 #include "JpegCodec.h"
 #include "JpegFixtures.h"
@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <vector>
@@ -69,6 +70,38 @@ TEST(ReadJpegHeaderTest, SizeAndExifOrientation) {
     EXPECT_THROW(ReadJpegHeader(nullptr, 0), EJPEG);
 }
 
+TEST(ReadJpegHeaderTest, CodingAndTheBuffersOfAFileOfSeveralScans) {
+    const QImage noise = Noise(64, 64);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool progressive;
+        bool arithmetic;
+        std::uint64_t bufferBytes;
+    };
+    // Coefficients of 64 x 2 bytes per block, each component's blocks rounded up to whole
+    // sampling units: 300 x 200 at 4:2:0 is 38 x 26 luma and twice 19 x 13 chroma blocks.
+    const Case cases[] = {
+        {"baseline", EncodeJpeg(Gradient(300, 200)), false, false, 0},
+        {"progressive 4:2:0", EncodeJpeg(Gradient(300, 200), Progressive()), true, false,
+         (38 * 26 + 2 * 19 * 13) * 128},
+        {"progressive 4:4:4", EncodeJpeg(noise, DenseData(false, true)), true, false,
+         3 * 8 * 8 * 128},
+        {"arithmetic", EncodeJpeg(noise, DenseData(true)), false, true, 0},
+        {"arithmetic progressive", EncodeJpeg(noise, DenseData(true, true)), true, true,
+         3 * 8 * 8 * 128},
+        {"progressive grey", EncodeJpeg(Gradient(16, 16), Greyscale(true)), true, false,
+         2 * 2 * 128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const JpegHeader header = ReadJpegHeader(c.bytes.constData(), std::size_t(c.bytes.size()));
+        EXPECT_EQ(header.progressive, c.progressive);
+        EXPECT_EQ(header.arithmetic, c.arithmetic);
+        EXPECT_EQ(header.bufferBytes, c.bufferBytes);
+    }
+}
+
 TEST(ExifOrientationTest, CutBodiesReadNothingPastTheirEnd) {
     // Each cut is copied into a block of exactly its size, so the sanitizer build catches any
     // read beyond it. The value ends at byte 26; a shorter body has no orientation.
@@ -121,6 +154,56 @@ TEST(JpegScansTest, WalkerMeetsTheScansADecoderMeets) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ScansOf(c.bytes), c.scans);
     }
+}
+
+// The bytes of entropy-coded data after each start of scan, found byte by byte: up to the first
+// 0xFF that is neither stuffing nor a restart marker.
+std::size_t EntropyCodedBytes(const QByteArray& jpeg) {
+    std::size_t bytes = 0;
+    for (qsizetype sos = jpeg.indexOf(QByteArray("\xFF\xDA", 2)); sos >= 0;) {
+        qsizetype at = sos + 2 + (Byte(jpeg, sos + 2) << 8 | Byte(jpeg, sos + 3));
+        const qsizetype start = at;
+        while (at + 1 < jpeg.size() && !(Byte(jpeg, at) == 0xFF && Byte(jpeg, at + 1) != 0x00 &&
+                                         (Byte(jpeg, at + 1) < 0xD0 || Byte(jpeg, at + 1) > 0xD7)))
+            ++at;
+        bytes += std::size_t(at - start);
+        if (Byte(jpeg, at + 1) == 0xD9)
+            break;
+        sos = jpeg.indexOf(QByteArray("\xFF\xDA", 2), at);
+    }
+    return bytes;
+}
+
+TEST(JpegScansTest, DataOfTheScansCostsByItsBytesAtTheRateOfItsCoding) {
+    const QImage noise = Noise(128, 96);
+    const QByteArray baseline = EncodeJpeg(noise, DenseData(false));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::uint64_t rate; // per byte of entropy-coded data
+    };
+    const Case cases[] = {
+        {"Huffman", baseline, HuffmanByteWork},
+        {"Huffman progressive", EncodeJpeg(noise, DenseData(false, true)),
+         ProgressiveHuffmanByteWork},
+        {"arithmetic", EncodeJpeg(noise, DenseData(true)), ArithmeticByteWork},
+        {"arithmetic progressive", EncodeJpeg(noise, DenseData(true, true)), ArithmeticByteWork},
+        // Neither other segments nor what follows the end of the picture are decoded.
+        {"a large APP1 segment", WithApp1(baseline, QByteArray(60000, 'x')), HuffmanByteWork},
+        {"bytes after the end", baseline + QByteArray(100000, '\x55'), HuffmanByteWork},
+    };
+    EXPECT_GT(ArithmeticByteWork, 10 * HuffmanByteWork);
+    EXPECT_GT(ProgressiveHuffmanByteWork, HuffmanByteWork);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto size = std::size_t(c.bytes.size());
+        const std::size_t data = EntropyCodedBytes(c.bytes);
+        EXPECT_GT(data, size_t(noise.width() * noise.height())); // noise: bytes per pixel
+        EXPECT_EQ(JpegDecodeWork(c.bytes.constData(), size),
+                  JpegScanWork(c.bytes.constData(), size) + data * c.rate);
+    }
+    EXPECT_EQ(JpegDecodeWork(cases[4].bytes.constData(), std::size_t(cases[4].bytes.size())),
+              JpegDecodeWork(baseline.constData(), std::size_t(baseline.size())));
 }
 
 TEST(JpegScansTest, WorkOfTheScansIsBoundedAndRealPhotosStayInside) {

@@ -287,6 +287,34 @@ TEST_F(GeminoLstTest, ADamagedListSaysWhereItBreaks) {
     EXPECT_EQ(Bytes(Path("Rettung/002.jpg")), jpegs[1]);
 }
 
+TEST_F(GeminoLstTest, ARecordClaimingGigabytesDamagesTheListThereAtOnce) {
+    // Two pictures, then a record claiming 2 GiB in a sparse file that long: nothing of it is
+    // read, whatever the command.
+    const QString list =
+        Write("riesig.lst",
+              ListBytes(3, {EncodeJpeg(Picture(1, 20, 10)), EncodeJpeg(Picture(2, 20, 10))}) +
+                  Int32(0x7fffffff));
+    ASSERT_TRUE(QFile(list).resize(QFileInfo(list).size() + 0x7fffffff));
+    const qint64 size = QFileInfo(list).size();
+    const QString where = QStringLiteral("Lesefehler in %1: Bild 3 ist mit 2147483647 Bytes größer "
+                                         "als 256 MiB.")
+                              .arg(list);
+    const Result info = Lst({"info", list});
+    EXPECT_EQ(info.exitCode, 1);
+    EXPECT_EQ(info.out.count("\nBild "), 2) << info.out.toStdString();
+    EXPECT_TRUE(info.err.contains(where)) << info.err.toStdString();
+    EXPECT_FALSE(info.err.contains("bad_alloc")) << info.err.toStdString();
+    const Result add =
+        Lst({"add", "--backs", list, Write("neu.png", Encoded(Picture(4, 9, 9), "png"))});
+    EXPECT_EQ(add.exitCode, 1);
+    EXPECT_TRUE(add.err.contains(where)) << add.err.toStdString();
+    EXPECT_EQ(QFileInfo(list).size(), size);
+    const Result extract = Lst({"extract", list, Path("Rettung")});
+    EXPECT_EQ(extract.exitCode, 1);
+    EXPECT_TRUE(extract.err.contains(where)) << extract.err.toStdString();
+    EXPECT_EQ(QDir(Path("Rettung")).entryList(QDir::Files), QStringList({"001.jpg", "002.jpg"}));
+}
+
 TEST_F(GeminoLstTest, WrongCallsExitWithTwoAndHelpWithZero) {
     const Result help = Lst({"--help"});
     EXPECT_EQ(help.exitCode, 0);
