@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "DefaultIni.h"
 #include "Main_U.h"
 #include "Splash_U.h"
 
@@ -163,15 +164,7 @@ TEST_F(StartupTest, FreshStartAndCloseWritesTheEightKeys) {
     WriteList("DeckImg.lst", 1);
     WriteList("Buchstaben.lst", 10);
     Start().Main().close();
-    EXPECT_EQ(ReadIni(), "[Einstellungen]\r\n"
-                         "DeckFile=DeckImg.lst\r\n"
-                         "SpielFile=Buchstaben.lst\r\n"
-                         "Deckblatt=0\r\n"
-                         "Anzahl Karten=20\r\n"
-                         "Anzahl Spieler=1\r\n"
-                         "Karten entfernen=0\r\n"
-                         "Automischen=1\r\n"
-                         "DeckAutoSave=1\r\n");
+    EXPECT_EQ(ReadIni(), DefaultIniText);
 }
 
 TEST_F(StartupTest, SettingsComeBackAtTheNextStart) {

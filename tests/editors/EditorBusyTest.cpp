@@ -108,7 +108,7 @@ void ExpectPaintedAndInputDropped(const DuringTheAdd& seen, const TEditorWindow&
 
 TEST_F(EditorBusyTest, TheCardBackEditorPaintsAndDropsInputWhileItAdds) {
     backs = Pictures(2);
-    TDeckkarten editor(Links(), dialogs);
+    TDeckkarten editor(session, dialogs);
     editor.show();
     const QStringList files = SlowPictures(4);
     dialogs.AnswerPictures(files);
@@ -121,7 +121,7 @@ TEST_F(EditorBusyTest, TheCardBackEditorPaintsAndDropsInputWhileItAdds) {
 
 TEST_F(EditorBusyTest, TheCardFaceEditorPaintsAndDropsInputWhileItAdds) {
     faces = Pictures(2);
-    TSpielkarten editor(Links(), dialogs, random, [] { return 36000000u; });
+    TSpielkarten editor(session, dialogs);
     editor.show();
     const QStringList files = SlowPictures(4);
     dialogs.AnswerPictures(files);

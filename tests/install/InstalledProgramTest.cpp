@@ -1,7 +1,8 @@
 // The whole program in the installed layout: lists from the user's data folder, settings to the
 // user's config folder, help from the data folder, nothing written beside the program.
-#include "GameSession.h"
+#include "DefaultIni.h"
 #include "FakeDialogs.h"
+#include "GameSession.h"
 #include "Help.h"
 #include "Main_U.h"
 #include "PicListFile.h"
@@ -75,15 +76,7 @@ TEST_F(InstalledProgramTest, FirstStartPlaysTheCopiedListsAndCloseWritesTheUsers
     EXPECT_EQ(main.Session().SpielFile(), userLists + "Buchstaben.lst");
 
     main.close();
-    EXPECT_EQ(ReadAll(iniPath), "[Einstellungen]\r\n"
-                                "DeckFile=DeckImg.lst\r\n"
-                                "SpielFile=Buchstaben.lst\r\n"
-                                "Deckblatt=0\r\n"
-                                "Anzahl Karten=20\r\n"
-                                "Anzahl Spieler=1\r\n"
-                                "Karten entfernen=0\r\n"
-                                "Automischen=1\r\n"
-                                "DeckAutoSave=1\r\n");
+    EXPECT_EQ(ReadAll(iniPath), DefaultIniText);
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.Texts().join('|').toStdString();
     EXPECT_FALSE(QFileInfo::exists(appDir + "Gemino.ini"));
     EXPECT_EQ(QDir(appDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());

@@ -1,6 +1,7 @@
 // The session's start-up and shutdown and its board operations, without any window.
-#include "FakeDialogs.h"
 #include "GameSession.h"
+#include "DefaultIni.h"
+#include "FakeDialogs.h"
 #include "PicListFile.h"
 #include "RecordingStatus.h"
 
@@ -111,21 +112,13 @@ TEST_F(GameSessionTest, StartupReadsTheSettingsAndListsAndDealsWithoutAWindow) {
     EXPECT_GT(observer.settings, 0);
     // The grid comes right after the card count; the tiles and the deal after both lists.
     EXPECT_EQ(board.calls.first(), "grid");
-    EXPECT_EQ(board.calls.mid(1, 6), (QStringList{"back 60", "face tile", "empty tile", "footer",
-                                                  "scores", "repaint"}));
+    EXPECT_EQ(board.calls.mid(1, 6),
+              (QStringList{"back 60", "face tile", "empty tile", "footer", "scores", "repaint"}));
 }
 
 TEST_F(GameSessionTest, AFreshSessionSavesTheEightKeysInTheirOrder) {
     ASSERT_TRUE(session.SaveSettings());
-    EXPECT_EQ(ReadIni(), "[Einstellungen]\r\n"
-                         "DeckFile=DeckImg.lst\r\n"
-                         "SpielFile=Buchstaben.lst\r\n"
-                         "Deckblatt=0\r\n"
-                         "Anzahl Karten=20\r\n"
-                         "Anzahl Spieler=1\r\n"
-                         "Karten entfernen=0\r\n"
-                         "Automischen=1\r\n"
-                         "DeckAutoSave=1\r\n");
+    EXPECT_EQ(ReadIni(), DefaultIniText);
 
     // What the session holds when it closes is what it writes.
     session.SetDeckAutoSave(false);
@@ -144,8 +137,8 @@ TEST_F(GameSessionTest, ASettingsFileThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(session.SaveSettings());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].kind, MsgKind::Error);
-    EXPECT_TRUE(dialogs.messages[0].text.startsWith("Die Einstellungen konnten nicht in " +
-                                                    appDir + "Gemino.ini gespeichert werden!"));
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith("Die Einstellungen konnten nicht in " + appDir +
+                                                    "Gemino.ini gespeichert werden!"));
 }
 
 TEST_F(GameSessionTest, ObserversHearChangedSettingsOnceAndShuffles) {

@@ -17,36 +17,51 @@ QByteArray EditorRecord(const QString& path, PictureRules rules) {
 
 using GeminoLstTest = LstFolder;
 
-TEST_F(GeminoLstTest, CreateInfoExtractRoundTripInNameOrderWithTheEditorsRules) {
-    // The folder gives its picture files in a file manager's order; notes, hidden files and
-    // sub-folders stay out; a file named after it follows it.
-    const QString bmp = Write("Bilder/bild 1.bmp", Encoded(Picture(1, 64, 48), "bmp"));
-    const QString png = Write("Bilder/Bild 2.png", Encoded(Picture(2, 48, 64), "png"));
-    const QString ico = Write("Bilder/Bild 3.ico", Encoded(Picture(3, 40, 40), "ico"));
-    const QString jpg = Write("Bilder/Bild 10.jpg", EncodeJpeg(Picture(10, 640, 480)));
-    Write("Bilder/Notizen.txt", "keine Bilder hier");
-    Write("Bilder/.versteckt.png", Encoded(Picture(5, 20, 20), "png"));
-    Write("Bilder/Unter/Bild 0.png", Encoded(Picture(6, 20, 20), "png"));
-    const QString jpeg = Write("Extra.jpeg", EncodeJpeg(Picture(7, 300, 500)));
-    const QStringList inOrder = {bmp, png, ico, jpg, jpeg};
+// A folder of pictures, a file named after it, and the list create makes of them.
+class RoundTripTest : public LstFolder {
+protected:
+    void SetUp() override {
+        // The folder gives its picture files in a file manager's order; notes, hidden files and
+        // sub-folders stay out; a file named after it follows it.
+        const QString bmp = Write("Bilder/bild 1.bmp", Encoded(Picture(1, 64, 48), "bmp"));
+        const QString png = Write("Bilder/Bild 2.png", Encoded(Picture(2, 48, 64), "png"));
+        const QString ico = Write("Bilder/Bild 3.ico", Encoded(Picture(3, 40, 40), "ico"));
+        const QString jpg = Write("Bilder/Bild 10.jpg", EncodeJpeg(Picture(10, 640, 480)));
+        Write("Bilder/Notizen.txt", "keine Bilder hier");
+        Write("Bilder/.versteckt.png", Encoded(Picture(5, 20, 20), "png"));
+        Write("Bilder/Unter/Bild 0.png", Encoded(Picture(6, 20, 20), "png"));
+        jpeg = Write("Extra.jpeg", EncodeJpeg(Picture(7, 300, 500)));
+        inOrder = {bmp, png, ico, jpg, jpeg};
+        created = Lst({"create", list, Path("Bilder"), jpeg});
+        ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+        records = Records(list);
+        ASSERT_EQ(records.size(), 5u);
+    }
 
+    QString jpeg;
+    QStringList inOrder;
     const QString list = Path("karten.lst");
-    const Result created = Lst({"create", list, Path("Bilder"), jpeg});
-    ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+    Result created;
+    std::vector<QByteArray> records;
+};
+
+TEST_F(RoundTripTest, CreateTakesTheFilesInNameOrderWithTheFaceEditorsRules) {
     EXPECT_EQ(created.err, QString());
     EXPECT_EQ(created.out, list + ": 5 Bilder geschrieben.\n");
-
-    const std::vector<QByteArray> records = Records(list);
-    ASSERT_EQ(records.size(), 5u);
     for (size_t i = 0; i < records.size(); ++i)
         EXPECT_EQ(records[i], EditorRecord(inOrder[int(i)], PictureRules::Faces)) << i;
-    // The number of workers, up to the most the tool takes, changes nothing in the file.
+}
+
+// The number of workers, up to the most the tool takes, changes nothing in the file.
+TEST_F(RoundTripTest, TheNumberOfJobsChangesNothingInTheFile) {
     for (const char* jobs : {"1", "3", "256"}) {
         const QString again = Path(QStringLiteral("jobs%1.lst").arg(jobs));
         ASSERT_EQ(Lst({"create", "--jobs", jobs, again, Path("Bilder"), jpeg}).exitCode, 0);
         EXPECT_EQ(Bytes(again), Bytes(list)) << "jobs " << jobs;
     }
+}
 
+TEST_F(RoundTripTest, InfoPrintsTheCountAndEachRecordsBytesAndSize) {
     const Result info = Lst({"info", list});
     ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
     QStringList expected = {list + ": 5 Bilder"};
@@ -60,7 +75,9 @@ TEST_F(GeminoLstTest, CreateInfoExtractRoundTripInNameOrderWithTheEditorsRules) 
     }
     EXPECT_EQ(info.out, expected.join('\n') + '\n');
     EXPECT_TRUE(info.out.contains("Bild 2: ") && info.out.contains("150 × 200 Pixel"));
+}
 
+TEST_F(RoundTripTest, ExtractWritesEachRecordsBytesUnchanged) {
     const Result extracted = Lst({"extract", list, Path("Raus")});
     ASSERT_EQ(extracted.exitCode, 0) << extracted.err.toStdString();
     EXPECT_EQ(QDir(Path("Raus")).entryList(QDir::Files),
@@ -68,8 +85,12 @@ TEST_F(GeminoLstTest, CreateInfoExtractRoundTripInNameOrderWithTheEditorsRules) 
     for (size_t i = 0; i < records.size(); ++i)
         EXPECT_EQ(Bytes(Path(QStringLiteral("Raus/%1.jpg").arg(i + 1, 3, 10, QChar('0')))),
                   records[i]);
-    // A second extract would overwrite them: it refuses before writing anything, also when
-    // only the last name is taken.
+}
+
+// A second extract would overwrite them: it refuses before writing anything, also when only the
+// last name is taken.
+TEST_F(RoundTripTest, ExtractRefusesBeforeWritingWhenOneOfItsNamesIsTaken) {
+    ASSERT_EQ(Lst({"extract", list, Path("Raus")}).exitCode, 0);
     const Result twice = Lst({"extract", list, Path("Raus")});
     EXPECT_EQ(twice.exitCode, 1);
     EXPECT_TRUE(twice.err.contains(Path("Raus/001.jpg"))) << twice.err.toStdString();

@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "FakeDialogs.h"
 #include "JpegCodec.h"
+#include "RecordingStatus.h"
 #include "StartupLoaders.h"
 
 #include <cmath>
@@ -13,20 +14,6 @@
 #include <typeinfo>
 
 namespace {
-
-class RecordingStatus : public StartupStatus {
-public:
-    void SetStatus(const QString& text) override { texts.append(text); }
-    int Position() const override { return position; }
-    void SetPosition(int value) override {
-        position = value;
-        positions.push_back(value);
-    }
-
-    QStringList texts;
-    int position = 12; // where the start-up sequence has the bar when the lists are read
-    std::vector<int> positions;
-};
 
 // What a reading gave: the pictures, the bar and the messages, and the failure passed on.
 struct Reading {
@@ -82,6 +69,7 @@ Reading Expected(const QString& path, bool faces, int cardCount) {
 Reading Loaded(const QString& path, bool faces, int cardCount) {
     Reading reading;
     RecordingStatus status;
+    status.position = 12; // where the start-up sequence has the bar when the lists are read
     FakeDialogs dialogs;
     PictureList list;
     try {
