@@ -55,10 +55,6 @@ QImage DecodeJpegEighths(const char* data, std::size_t size, int eighths,
 // rounded up (1001 x 751 at 4/8 is 501 x 376).
 QSize JpegScaledSize(QSize stored, int eighths);
 
-// The orientation held in the body of an APP1 segment ("Exif\0\0" and a TIFF header), or 1 when
-// there is none. Reads nothing outside data[0, size).
-int ExifOrientation(const unsigned char* data, std::size_t size);
-
 // Encoder settings. List files always use the defaults; the other settings make pictures the way
 // other programs write them (progressive, greyscale, Adobe CMYK), for tests and benchmarks.
 struct JpegEncodeOptions {

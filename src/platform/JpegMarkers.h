@@ -19,3 +19,7 @@ void ForEachJpegScan(const unsigned char* data, std::size_t size,
 
 // True for the body of an APP1 segment that holds EXIF ("Exif\0\0" first).
 bool IsExif(const unsigned char* data, std::size_t size);
+
+// The orientation held in the body of an APP1 segment ("Exif\0\0" and a TIFF header), or 1 when
+// there is none. Reads nothing outside data[0, size).
+int ExifOrientation(const unsigned char* data, std::size_t size);
