@@ -1,5 +1,7 @@
 // What the game is, beneath its windows: the settings values, both picture lists with their
-// files, the game model with the process's random generator. Windows show it and call it.
+// files, the game model with the process's random generator, the computer opponent. Windows
+// show it and call it; the lists are read and stored through the list service (ListReading.h,
+// ListStore.h).
 #pragma once
 
 #include "BoardView.h"
@@ -77,7 +79,8 @@ public:
     void ClearFacePictures() { facePictures_.Clear(); }
     // Brings DeckIndex into the list (0 when it is not), then the view rebuilds the back tile.
     void MakeBackTile();
-    void RepaintBoard();
+    // Draws every place again (the model's view asks for it too, after a deal).
+    void RepaintBoard() override;
     // Reorders the face pictures at random (the generator seeded from the clock) and redraws the
     // face-up places.
     void ShuffleFaces();
