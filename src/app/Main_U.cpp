@@ -1,6 +1,7 @@
 // The main window: construction, the game's view, the settings at shutdown, clicks and keys.
 #include "Main_U.h"
 
+#include "Announcer.h"
 #include "Board.h"
 #include "Deck_U.h"
 #include "Dialogs.h"
@@ -48,6 +49,9 @@ TAP::TAP(GameSession& session, const ProgramPaths& paths, Dialogs& dialogs, QWid
                     screen.height() - FooterHeight - 2 * PanelBorder);
     Footer = new TFooter(session_.Game(), this);
     Footer->setGeometry(0, screen.height() - FooterHeight, screen.width(), FooterHeight);
+    Announcer = new TAnnouncer(session_.Game(), Footer);
+    // The menu button keeps the keyboard at start; Tab goes to the board and back.
+    setTabOrder(Footer->Menu, PB);
 
     BuildMenu();
     // The menu button's hover and pressed looks: one light yellow pixel stretched over it.
@@ -170,6 +174,11 @@ bool TAP::eventFilter(QObject* watched, QEvent* event) {
 void TAP::keyPressEvent(QKeyEvent* event) {
     if (!event->text().isEmpty())
         FormKeyPress();
+    // An arrow key (or Home, End, Page Up, Page Down) at the menu button takes the keyboard
+    // to the board.
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        PB->NavigationKey(event->key()))
+        return;
     QWidget::keyPressEvent(event);
 }
 
