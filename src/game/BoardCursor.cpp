@@ -29,6 +29,19 @@ int RowWithStop(Grid grid, int places, int row, int step, int column,
     return -1;
 }
 
+// The next stop in the column from row on in direction step; failing that, the stop nearest
+// the column in the next row that has one.
+int Vertical(Grid grid, int places, int row, int step, int column,
+             const std::function<bool(int)>& stop) {
+    const int rows = (places + grid.columns - 1) / grid.columns;
+    for (int r = row; r >= 0 && r < rows; r += step) {
+        const int place = r * grid.columns + column;
+        if (place < places && stop(place))
+            return place;
+    }
+    return RowWithStop(grid, places, row, step, column, stop);
+}
+
 int Scan(int places, int start, int step, const std::function<bool(int)>& stop) {
     for (int place = start; place >= 0 && place < places; place += step)
         if (stop(place))
@@ -59,10 +72,10 @@ int MoveCursor(Grid grid, int places, int from, CursorMove move,
         to = from == -1 ? first : Scan(places, from - 1, -1, stop);
         break;
     case CursorMove::Down:
-        to = RowWithStop(grid, places, row + 1, 1, column, stop);
+        to = Vertical(grid, places, row + 1, 1, column, stop);
         break;
     case CursorMove::Up:
-        to = from == -1 ? first : RowWithStop(grid, places, row - 1, -1, column, stop);
+        to = from == -1 ? first : Vertical(grid, places, row - 1, -1, column, stop);
         break;
     case CursorMove::First:
         to = first;
