@@ -58,7 +58,9 @@ bool TBoard::CursorShown() const {
 }
 
 QRect TBoard::CursorFrame(int place) const {
-    const int outside = CursorOuter + CursorLight - 1;
+    // The inner dark ring covers the square's two outer pixels; an open card's red frame lies
+    // just inside them.
+    const int outside = CursorOuter + CursorLight;
     return PlaceRect(place).adjusted(-outside, -outside, outside, outside).intersected(rect());
 }
 

@@ -44,14 +44,14 @@ TAP::TAP(GameSession& session, const ProgramPaths& paths, Dialogs& dialogs, QWid
     // Covers the primary screen; the board and the footer keep the sizes derived from it.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     setGeometry(screen);
-    PB = new TBoard(*this, this);
-    PB->setGeometry(PanelBorder, PanelBorder, screen.width() - 2 * PanelBorder,
-                    screen.height() - FooterHeight - 2 * PanelBorder);
+    // The footer first: its menu button is then the first control to take the keyboard, and
+    // has it at start; Tab goes to the board and back.
     Footer = new TFooter(session_.Game(), this);
     Footer->setGeometry(0, screen.height() - FooterHeight, screen.width(), FooterHeight);
     Announcer = new TAnnouncer(session_.Game(), Footer);
-    // The menu button keeps the keyboard at start; Tab goes to the board and back.
-    setTabOrder(Footer->Menu, PB);
+    PB = new TBoard(*this, this);
+    PB->setGeometry(PanelBorder, PanelBorder, screen.width() - 2 * PanelBorder,
+                    screen.height() - FooterHeight - 2 * PanelBorder);
 
     BuildMenu();
     // The menu button's hover and pressed looks: one light yellow pixel stretched over it.
