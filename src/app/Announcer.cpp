@@ -1,5 +1,6 @@
 #include "Announcer.h"
 
+#include "AccessibleEvent.h"
 #include "GameModel.h"
 #include "PlayerName.h"
 
@@ -50,9 +51,9 @@ TAnnouncer::~TAnnouncer() {
 void TAnnouncer::Announce(const QString& text) {
     text_ = text;
     QAccessibleEvent name(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&name);
+    SendAccessibleEvent(name);
     QAccessibleEvent show(this, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&show);
+    SendAccessibleEvent(show);
 }
 
 void TAnnouncer::GameDealt() {

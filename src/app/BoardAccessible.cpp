@@ -1,5 +1,6 @@
 #include "BoardAccessible.h"
 
+#include "AccessibleEvent.h"
 #include "Board.h"
 
 #include <QAccessible>
@@ -161,7 +162,7 @@ void SendPlaceEvent(TBoard* board, QAccessibleEvent& event, int place) {
     if (place < 0 || place >= board->PlaceCount())
         return;
     event.setChild(place);
-    QAccessible::updateAccessibility(&event);
+    SendAccessibleEvent(event);
 }
 
 } // namespace
@@ -191,10 +192,10 @@ void NotifyBoardFocus(TBoard* board, int place) {
 void NotifyBoardReset(TBoard* board) {
     if (auto* iface = dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(board)))
         iface->DropPlacesPastTheEnd();
-    if (!QAccessible::isActive())
+    if (!AccessibleEventsHeard())
         return;
     QAccessibleEvent reorder(board, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&reorder);
+    SendAccessibleEvent(reorder);
     for (int place = 0; place < board->PlaceCount(); ++place)
         NotifyPlaceChanged(board, place);
 }

@@ -1,5 +1,6 @@
 #include "ControlsAccessible.h"
 
+#include "AccessibleEvent.h"
 #include "GeminoButton.h"
 #include "Label3D.h"
 #include "Panel3D.h"
@@ -24,7 +25,7 @@ void NotifyNameChanged(QWidget* control) {
     if (!control || !control->accessibleName().isEmpty())
         return;
     QAccessibleEvent event(control, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    SendAccessibleEvent(event);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "GridAccessible.h"
 
+#include "AccessibleEvent.h"
 #include "PictureGrid.h"
 
 #include <QAccessible>
@@ -129,7 +130,7 @@ void SendItemEvent(TGridPaintBox* box, QAccessibleEvent& event, int index) {
     if (index < 0 || index >= box->Grid().Count())
         return;
     event.setChild(index);
-    QAccessible::updateAccessibility(&event);
+    SendAccessibleEvent(event);
 }
 
 } // namespace
@@ -143,7 +144,7 @@ void InstallGridAccessibility() {
 }
 
 void NotifyThumbnailSelection(TGridPaintBox* box, int index, bool selected) {
-    if (!QAccessible::isActive())
+    if (!AccessibleEventsHeard())
         return;
     QAccessibleEvent selection(box,
                                selected ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
@@ -160,8 +161,8 @@ void NotifyThumbnailFocus(TGridPaintBox* box, int index) {
 void NotifyThumbnailsChanged(TGridPaintBox* box) {
     if (auto* iface = dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(box)))
         iface->DropItemsPastTheEnd();
-    if (!QAccessible::isActive())
+    if (!AccessibleEventsHeard())
         return;
     QAccessibleEvent reorder(box, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&reorder);
+    SendAccessibleEvent(reorder);
 }
