@@ -136,6 +136,8 @@ private:
     // Adds index to the selection or takes it out, as a Ctrl+click does.
     void ToggleSelection(int index);
     void ClampFocus();
+    // Scrolls the view just far enough that the focus frame's row shows whole.
+    void ScrollToRows(const QRect& focusFrame);
     bool focusShown_ = false;
 
     const PictureList& pictures_;

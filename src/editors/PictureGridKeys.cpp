@@ -5,6 +5,7 @@
 #include "GridAccessible.h"
 
 #include <QPainter>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace {
@@ -46,11 +47,26 @@ void PictureGrid::SetFocusIndex(int index, bool shown) {
     if (FocusShown()) {
         const QRect frame = FocusFrameRect(FrameRect(FocusIndex));
         PB->update(frame);
-        ensureVisible(frame.center().x(), frame.center().y(), frame.width() / 2,
-                      frame.height() / 2);
+        ScrollToRows(frame);
         if (!wasShown || before != FocusIndex)
             NotifyThumbnailFocus(PB, FocusIndex);
     }
+}
+
+void PictureGrid::ScrollToRows(const QRect& focusFrame) {
+    // The whole cell of the thumbnail comes into view, margins included: in the first row the
+    // view goes back to its top.
+    const int margin = GridTop - FocusWidth;
+    const int top = focusFrame.top() - margin;
+    const int bottom = focusFrame.bottom() + margin;
+    QScrollBar* bar = verticalScrollBar();
+    const int height = viewport()->height();
+    int value = bar->value();
+    if (top < value)
+        value = top;
+    else if (bottom > value + height - 1)
+        value = bottom - height + 1;
+    bar->setValue(value);
 }
 
 void PictureGrid::ClampFocus() {
