@@ -17,7 +17,8 @@
 const QColor TBoard::CursorLightColour = QColor(255, 255, 0);
 const QColor TBoard::CursorDarkColour = QColor(0, 0, 0);
 
-TBoard::TBoard(TAP& owner, QWidget* parent) : QWidget(parent), owner_(owner) {
+TBoard::TBoard(TAP& owner, QWidget* parent)
+    : QWidget(parent), owner_(owner), game_(owner.Session().Game()) {
     InstallBoardAccessibility();
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -25,36 +26,44 @@ TBoard::TBoard(TAP& owner, QWidget* parent) : QWidget(parent), owner_(owner) {
     // mouse plays as it always did.
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(QStringLiteral("Spielfeld"));
-    owner_.Session().Game().AddObserver(*this);
+    game_.AddObserver(*this);
 }
 
 TBoard::~TBoard() {
-    owner_.Session().Game().RemoveObserver(*this);
+    Detach();
+}
+
+void TBoard::Detach() {
+    if (!detached_)
+        game_.RemoveObserver(*this);
+    detached_ = true;
+    shown_ = false;
 }
 
 int TBoard::PlaceCount() const {
-    return static_cast<int>(owner_.Session().Game().Cards().size());
+    return detached_ ? 0 : static_cast<int>(game_.Cards().size());
 }
 
 TileState TBoard::StateOf(int place) const {
-    return owner_.Session().Game().StateOf(place);
+    return game_.StateOf(place);
 }
 
 int TBoard::FaceOf(int place) const {
-    const auto& dealt = owner_.Session().Game().DealtFaces();
+    const auto& dealt = game_.DealtFaces();
     return place >= 0 && place < static_cast<int>(dealt.size()) ? dealt[size_t(place)] : -1;
 }
 
 QRect TBoard::PlaceRect(int place) const {
-    return owner_.Layout.PlaceRect(place);
+    return detached_ ? QRect() : owner_.Layout.PlaceRect(place);
 }
 
 bool TBoard::CursorStop(int place) const {
-    return !(owner_.Session().Game().RemovePairs() && StateOf(place) == TileState::Found);
+    return !(game_.RemovePairs() && StateOf(place) == TileState::Found);
 }
 
 bool TBoard::CursorShown() const {
-    return shown_ && cursor_ >= 0 && cursor_ < PlaceCount() && window()->focusWidget() == this;
+    return !detached_ && shown_ && cursor_ >= 0 && cursor_ < PlaceCount() &&
+           window()->focusWidget() == this;
 }
 
 QRect TBoard::CursorFrame(int place) const {
@@ -147,7 +156,7 @@ void TBoard::PickAtCursor() {
     }
     // A left click on the place: the about box closes, then the pick takes the hover place.
     // The pointer's own place comes back afterwards, so a click without a move picks under it.
-    GameModel& game = owner_.Session().Game();
+    GameModel& game = game_;
     const int pointerPlace = game.HoverPlace();
     game.SetHoverPlace(cursor_);
     owner_.PL1Click();
@@ -161,6 +170,8 @@ void TBoard::LeaveToMenu() {
 }
 
 void TBoard::paintEvent(QPaintEvent* event) {
+    if (detached_)
+        return;
     QPainter painter(this);
     const QImage& canvas = owner_.BoardCanvas();
     if (canvas.isNull())
@@ -217,6 +228,10 @@ void TBoard::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TBoard::keyPressEvent(QKeyEvent* event) {
+    if (detached_) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     const int key = event->key();
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && NavigationKey(key))
@@ -234,6 +249,8 @@ void TBoard::keyPressEvent(QKeyEvent* event) {
 
 void TBoard::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    if (detached_)
+        return;
     // Tabbed to: the cursor shows, on the first place when the game has none yet.
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
         ShowCursor();
@@ -243,6 +260,8 @@ void TBoard::focusInEvent(QFocusEvent* event) {
 
 void TBoard::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
+    if (detached_)
+        return;
     // Another control of the window took the keys (a lost activation keeps the cursor).
     if (window()->focusWidget() != this && shown_) {
         shown_ = false;

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+class GameModel;
 class TAP;
 
 class TBoard : public QWidget, private GameObserver {
@@ -23,6 +24,9 @@ public:
 
     explicit TBoard(TAP& owner, QWidget* parent);
     ~TBoard() override;
+    // The main window is going: from now on the board asks it nothing (its children, the
+    // board among them, still get focus and hide events while it is destroyed).
+    void Detach();
 
     // --- What the board shows, for the accessible places ----------------------------------------
     int PlaceCount() const;
@@ -80,6 +84,8 @@ private:
     void PairFound(int first, int second) override;
 
     TAP& owner_;
+    GameModel& game_;
+    bool detached_ = false;
     QPoint lastMove_{-1, -1};
     int cursor_ = -1;
     bool shown_ = false;

@@ -73,6 +73,7 @@ TAP::TAP(GameSession& session, const ProgramPaths& paths, Dialogs& dialogs, QWid
 }
 
 TAP::~TAP() {
+    PB->Detach();
     session_.RemoveObserver(*this);
     session_.SetView(nullptr);
 }

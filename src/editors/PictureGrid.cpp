@@ -75,12 +75,14 @@ void TGridPaintBox::keyPressEvent(QKeyEvent* event) {
 
 void TGridPaintBox::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    grid_.PBFocusIn(event->reason());
+    if (!detached_)
+        grid_.PBFocusIn(event->reason());
 }
 
 void TGridPaintBox::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
-    grid_.PBFocusOut();
+    if (!detached_)
+        grid_.PBFocusOut();
 }
 
 void TGridPaintBox::mouseReleaseEvent(QMouseEvent* event) {
@@ -120,6 +122,10 @@ PictureGrid::PictureGrid(const PictureList& pictures, StretchMode mode, QWidget*
 
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
+}
+
+PictureGrid::~PictureGrid() {
+    PB->Detach();
 }
 
 void PictureGrid::Open() {

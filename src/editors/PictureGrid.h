@@ -21,6 +21,8 @@ public:
     explicit TGridPaintBox(PictureGrid& grid, QWidget* parent = nullptr);
 
     PictureGrid& Grid() const { return grid_; }
+    // The grid is going: its focus events are no longer passed on.
+    void Detach() { detached_ = true; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,6 +34,7 @@ protected:
 
 private:
     PictureGrid& grid_;
+    bool detached_ = false;
 };
 
 // The scroll view SB with the paint area PB at its top-left corner.
@@ -48,6 +51,7 @@ public:
     // The grid only reads the list; the editor changes it and then calls UpdateGridHeight and
     // Repaint.
     PictureGrid(const PictureList& pictures, StretchMode mode, QWidget* parent = nullptr);
+    ~PictureGrid() override;
 
     // Every showing of the editor: columns, margins, height, an empty selection.
     void Open();
