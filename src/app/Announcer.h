@@ -12,7 +12,7 @@ class TAnnouncer : public QWidget, private GameObserver {
     Q_OBJECT
 
 public:
-    // Listens to game; a speck of the parent's background, so it is on screen and read.
+    // Listens to game; one pixel of the parent, showing, so screen readers read it.
     TAnnouncer(GameModel& game, QWidget* parent);
     ~TAnnouncer() override;
 
