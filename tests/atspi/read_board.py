@@ -84,8 +84,12 @@ if menu is None:
 binding = menu.queryAction().getKeyBinding(0)
 if "M" not in binding.upper() or "ALT" not in binding.upper():
     fail("die Menü-Schaltfläche hat die Zugriffstaste %r statt Alt+M" % binding)
-if not states(menu).contains(pyatspi.STATE_FOCUSED):
-    fail("die Menü-Schaltfläche hat beim Start nicht den Fokus")
+# The window takes the keyboard just after the deal; keys sent before would be lost.
+wait_for(
+    "den Fokus auf der Menü-Schaltfläche beim Start",
+    lambda: states(menu).contains(pyatspi.STATE_FOCUSED),
+    10,
+)
 
 score = find(app, lambda n: n.name.startswith("Spieler 1:"))
 if score is None or score.name != "Spieler 1: 0 Versuche, 0 von 10 gefunden, am Zug":
