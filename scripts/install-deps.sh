@@ -14,6 +14,8 @@ packages=(
   qt6-translations-l10n fonts-liberation2 fonts-dejavu-core fonts-urw-base35
   libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
   poppler-utils  # the print tests render gemino-lst's PDFs with pdftoppm
+  # the screen-reader test: its own X server, D-Bus session and AT-SPI bus, keys and a client
+  xvfb xdotool dbus-daemon dbus-x11 at-spi2-core python3-pyatspi
   # install checks and the Debian package
   desktop-file-utils appstream dpkg-dev file
 )

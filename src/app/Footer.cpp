@@ -4,10 +4,12 @@
 #include "GameModel.h"
 #include "GeminoButton.h"
 #include "Panel3D.h"
+#include "PlayerName.h"
 
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <tuple>
 
 namespace {
 
@@ -56,6 +58,7 @@ TFooter::TFooter(const GameModel& game, QWidget* parent) : QWidget(parent), game
     I1->setPixmap(QPixmap::fromImage(Artwork::WinnerIcon()));
     I1->setAlignment(Qt::AlignCenter);
     I1->resize(MarkerWidth, 51);
+    I1->setAccessibleName(QStringLiteral("Gewinnerzeichen"));
     I1->hide();
 
     Menu = new TGeminoButton(this);
@@ -98,11 +101,31 @@ void TFooter::ShowScores() {
         numbers->Text().Add(QString::number(game_.Tries(player)));
         numbers->Text().Add(QString::number(game_.Pairs(player)) + " von " + total);
     }
+    // Read aloud, each player's panels say it all in one sentence; the turn not by colour alone.
+    const std::tuple<TPanel3D*, TPanel3D*, int> panels[] = {{PL1, PL2, 0}, {PR1, PR2, 1}};
+    for (const auto& [names, numbers, player] : panels) {
+        const QString text = ScoreText(player);
+        names->setAccessibleName(text);
+        numbers->setAccessibleName(text);
+    }
     const bool right = game_.CurrentPlayer() == 1;
     for (TPanel3D* panel : {PL1, PL2})
         panel->SetFontColor(right ? Grey : LeftColour);
     for (TPanel3D* panel : {PR1, PR2})
         panel->SetFontColor(right ? RightColour : Grey);
+}
+
+QString TFooter::ScoreText(int player) const {
+    const int tries = game_.Tries(player);
+    QString text = QStringLiteral("%1: %2 %3, %4 von %5 gefunden")
+                       .arg(PlayerName(player))
+                       .arg(tries)
+                       .arg(tries == 1 ? QStringLiteral("Versuch") : QStringLiteral("Versuche"))
+                       .arg(game_.Pairs(player))
+                       .arg(game_.CardCount() / 2);
+    if (game_.CurrentPlayer() == player && !game_.IsFinished())
+        text += QStringLiteral(", am Zug");
+    return text;
 }
 
 void TFooter::ShowWinner(WinnerSide side) {

@@ -24,6 +24,9 @@ public:
     void ShowWinner(WinnerSide side);
     // Opens the menu at the top centre of the menu button.
     void MenuClick();
+    // What player's panels read aloud: "Spieler 1: 3 Versuche, 4 von 10 gefunden", with
+    // ", am Zug" for the player whose move it is while the game runs.
+    QString ScoreText(int player) const;
 
     TPanel3D* PL1;
     TPanel3D* PL2;

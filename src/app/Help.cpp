@@ -1,5 +1,10 @@
 #include "Help.h"
 
+#include "ReturnKeyboard.h"
+
+#include <QApplication>
+#include <QHideEvent>
+
 #include <QFile>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -20,7 +25,17 @@ void THelp::ShowContents(const QString& path) {
         Browser->setHtml(QString::fromUtf8(file.readAll()));
     Browser->moveCursor(QTextCursor::Start);
     Browser->ensureCursorVisible();
+    if (QWidget* active = QApplication::activeWindow(); active && active != this)
+        keyboardBefore_ = active;
     show();
     raise();
     activateWindow();
+}
+
+void THelp::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    // Closed (Escape, the close box) or hidden with the minimised program; a window system's
+    // own hiding leaves the keyboard alone.
+    if (!event->spontaneous())
+        ReturnKeyboardTo(keyboardBefore_);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QTextBrowser;
 
@@ -17,4 +18,12 @@ public:
     void ShowContents(const QString& path);
 
     QTextBrowser* Browser;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    // Without a window manager nobody hands the keyboard back when the window goes: Escape would
+    // leave it with the root window and every shortcut dead until a click.
+    QPointer<QWidget> keyboardBefore_;
 };

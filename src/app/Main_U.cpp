@@ -1,6 +1,7 @@
 // The main window: construction, the game's view, the settings at shutdown, clicks and keys.
 #include "Main_U.h"
 
+#include "Announcer.h"
 #include "Board.h"
 #include "Deck_U.h"
 #include "Dialogs.h"
@@ -43,11 +44,14 @@ TAP::TAP(GameSession& session, const ProgramPaths& paths, Dialogs& dialogs, QWid
     // Covers the primary screen; the board and the footer keep the sizes derived from it.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     setGeometry(screen);
+    // The footer first: its menu button is then the first control to take the keyboard, and
+    // has it at start; Tab goes to the board and back.
+    Footer = new TFooter(session_.Game(), this);
+    Footer->setGeometry(0, screen.height() - FooterHeight, screen.width(), FooterHeight);
+    Announcer = new TAnnouncer(session_.Game(), Footer);
     PB = new TBoard(*this, this);
     PB->setGeometry(PanelBorder, PanelBorder, screen.width() - 2 * PanelBorder,
                     screen.height() - FooterHeight - 2 * PanelBorder);
-    Footer = new TFooter(session_.Game(), this);
-    Footer->setGeometry(0, screen.height() - FooterHeight, screen.width(), FooterHeight);
 
     BuildMenu();
     // The menu button's hover and pressed looks: one light yellow pixel stretched over it.
@@ -69,6 +73,7 @@ TAP::TAP(GameSession& session, const ProgramPaths& paths, Dialogs& dialogs, QWid
 }
 
 TAP::~TAP() {
+    PB->Detach();
     session_.RemoveObserver(*this);
     session_.SetView(nullptr);
 }
@@ -178,6 +183,11 @@ bool TAP::eventFilter(QObject* watched, QEvent* event) {
 void TAP::keyPressEvent(QKeyEvent* event) {
     if (!event->text().isEmpty())
         FormKeyPress();
+    // An arrow key (or Home, End, Page Up, Page Down) at the menu button takes the keyboard
+    // to the board.
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        PB->NavigationKey(event->key()))
+        return;
     QWidget::keyPressEvent(event);
 }
 

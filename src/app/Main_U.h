@@ -16,6 +16,7 @@ class Dialogs;
 class GameSession;
 class QAction;
 class QMenu;
+class TAnnouncer;
 class TBoard;
 class TFooter;
 class TDeckkarten;
@@ -93,6 +94,8 @@ public:
 
     TBoard* PB;
     TFooter* Footer;
+    // Tells screen readers of pairs, misses, turns and the end of a game.
+    TAnnouncer* Announcer;
     QMenu* PopupMenu1;
     QAction* N201;
     QAction* N401;

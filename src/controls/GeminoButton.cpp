@@ -2,6 +2,8 @@
 // focus and cursor handling are in GeminoButtonInput.cpp, the face in GeminoButtonPaint.cpp.
 #include "GeminoButton.h"
 
+#include "ControlsAccessible.h"
+
 #include "Panel3D.h" // TBevelCut's values
 
 #include <QAction>
@@ -27,6 +29,7 @@ QImage OwnCopy(const QImage& image) {
 
 TCustomGeminoButton::TCustomGeminoButton(QWidget* parent)
     : QWidget(parent), ControlColor(static_cast<QWidget&>(*this)) {
+    InstallControlsAccessibility();
     resize(101, 25);
     setMouseTracking(true);
     // Qt must not focus on every press: only a press on the active area takes the focus.
@@ -50,6 +53,7 @@ void TCustomGeminoButton::SetCaption(const QString& value) {
     m_Caption = value;
     RegrabAccelerator();
     update();
+    NotifyNameChanged(this);
 }
 
 void TCustomGeminoButton::SetCursor(const QCursor& value) {

@@ -130,6 +130,8 @@ public:
     bool DialogChar(QChar ch);
     // Enter without Shift, Ctrl or Alt while the button has the focus.
     bool DialogKey(int key, Qt::KeyboardModifiers modifiers);
+    // A click from the keyboard or from assistive technology: the pointer does not matter.
+    void Press() { KeyboardClick(); }
 
 signals:
     void clicked();

@@ -1,6 +1,8 @@
 // TCustomLabel3D: properties, auto-size, accelerator and painting on the parent's surface.
 #include "Label3D.h"
 
+#include "ControlsAccessible.h"
+
 #include <QEvent>
 #include <QKeySequence>
 #include <QPainter>
@@ -9,6 +11,7 @@
 
 TCustomLabel3D::TCustomLabel3D(QWidget* parent)
     : QWidget(parent), ControlColor(static_cast<QWidget&>(*this)) {
+    InstallControlsAccessibility();
     resize(100, 21);
     setAttribute(Qt::WA_OpaquePaintEvent, !m_Transparent);
 }
@@ -120,6 +123,7 @@ void TCustomLabel3D::SetCaption(const QString& value) {
     UpdateShortcut();
     FitToCaption();
     update();
+    NotifyNameChanged(this);
 }
 
 void TCustomLabel3D::FitToCaption() {

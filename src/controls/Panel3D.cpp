@@ -1,6 +1,8 @@
 // TCustomPanel3D: properties, layout of the frame and children, and double-buffered painting.
 #include "Panel3D.h"
 
+#include "ControlsAccessible.h"
+
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -92,6 +94,7 @@ QImage ClearKeyColour(const QImage& picture) {
 
 TCustomPanel3D::TCustomPanel3D(QWidget* parent)
     : QWidget(parent), ControlColor(static_cast<QWidget&>(*this)) {
+    InstallControlsAccessibility();
     resize(185, 41);
     // Every pixel is painted from the off-screen buffer, so Qt need not erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -202,6 +205,7 @@ void TCustomPanel3D::SetPictureTransparent(bool value) {
 void TCustomPanel3D::SetText(const QStringList& lines) {
     m_Text.Assign(lines);
     update();
+    NotifyNameChanged(this);
 }
 
 void TCustomPanel3D::SetTextAbstand(std::uint8_t value) {

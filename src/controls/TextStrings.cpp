@@ -1,6 +1,8 @@
 // The repainting string list of the 3D panel and label.
 #include "TextStrings.h"
 
+#include "ControlsAccessible.h"
+
 #include <QWidget>
 #include <stdexcept>
 #include <string>
@@ -50,6 +52,8 @@ void TTextStrings::CheckIndex(int index, int limit) const {
 }
 
 void TTextStrings::Changed() {
-    if (m_OwnerControl)
+    if (m_OwnerControl) {
         m_OwnerControl->update();
+        NotifyNameChanged(m_OwnerControl);
+    }
 }

@@ -31,6 +31,8 @@ TDeckkarten::TDeckkarten(GameSession& session, Dialogs& dialogs, QWidget* parent
     connect(Button2, &QPushButton::clicked, this, &TDeckkarten::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TDeckkarten::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TDeckkarten::Button4Click);
+    // The Delete key in the grid is "Löschen".
+    connect(Grid, &PictureGrid::DeleteRequested, Button3, &QPushButton::click);
     // Added after the drop has finished, so the dragging program is not kept waiting.
     connect(Grid, &PictureGrid::FilesDropped, this, &TDeckkarten::AddFiles, Qt::QueuedConnection);
     session_.AddObserver(*this);

@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStandardPaths>
+#include <QTimer>
 #include <exception>
 #include <utility>
 
@@ -218,13 +219,50 @@ void TEditorWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         keyboardBefore_ = QApplication::activeWindow();
+        if (QWidget* game = parentWidget())
+            game->installEventFilter(this);
         FormShow();
     }
+}
+
+void TEditorWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isVisible() && isMinimized())
+        RefuseMinimised();
+}
+
+bool TEditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The game behind the modal editor went with it (a window manager minimises a dialog's
+    // whole family).
+    if (event->type() == QEvent::WindowStateChange && watched == parentWidget() && isVisible() &&
+        parentWidget()->isMinimized())
+        RefuseMinimised();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TEditorWindow::RefuseMinimised() {
+    // After the state change has run its course: restoring from inside it is undone again.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            return;
+        if (QWidget* game = parentWidget(); game && game->isMinimized()) {
+            game->setWindowState(game->windowState() & ~Qt::WindowMinimized);
+            game->show();
+        }
+        if (isMinimized()) {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            show();
+        }
+        raise();
+        activateWindow();
+    });
 }
 
 void TEditorWindow::done(int result) {
     FormCloseQuery();
     Grid->Close();
     QDialog::done(result);
+    if (QWidget* game = parentWidget())
+        game->removeEventFilter(this);
     ReturnKeyboardTo(keyboardBefore_);
 }

@@ -106,10 +106,16 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     Dialogs& dialogs_;
 
 private:
+    // A dialog has no minimise: where the window manager offers it anyway (openbox draws the
+    // button on every dialog) and minimises the editor, and with it the game, both come back.
+    void RefuseMinimised();
+
     QString pictureFolder_;
     // The window that had the keyboard before the editor opened gets it back when it closes.
     QPointer<QWidget> keyboardBefore_;

@@ -3,6 +3,7 @@
 
 #include "Colors.h"
 #include "FlatScrollBars.h"
+#include "GridAccessible.h"
 #include "PictureList.h"
 
 #include <QDragEnterEvent>
@@ -67,6 +68,23 @@ void TGridPaintBox::mouseMoveEvent(QMouseEvent* event) {
     grid_.PBMouseMove(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
 }
 
+void TGridPaintBox::keyPressEvent(QKeyEvent* event) {
+    if (!grid_.PBKeyDown(event->key(), event->modifiers()))
+        QWidget::keyPressEvent(event);
+}
+
+void TGridPaintBox::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (!detached_)
+        grid_.PBFocusIn(event->reason());
+}
+
+void TGridPaintBox::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    if (!detached_)
+        grid_.PBFocusOut();
+}
+
 void TGridPaintBox::mouseReleaseEvent(QMouseEvent* event) {
     // A release is also a pointer position: without this a click after the list shrank under a
     // still pointer would select the stale index of the last move.
@@ -77,6 +95,10 @@ void TGridPaintBox::mouseReleaseEvent(QMouseEvent* event) {
 
 PictureGrid::PictureGrid(const PictureList& pictures, StretchMode mode, QWidget* parent)
     : QScrollArea(parent), FrameImage(MakeFrameImage()), pictures_(pictures), mode_(mode) {
+    InstallGridAccessibility();
+    // The keyboard belongs to the paint area, which moves its focus over the thumbnails; the
+    // view itself is no stop of its own.
+    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
     MakeScrollBarsFlat(*this);
@@ -91,6 +113,8 @@ PictureGrid::PictureGrid(const PictureList& pictures, StretchMode mode, QWidget*
     viewport()->setAutoFillBackground(true);
 
     PB = new TGridPaintBox(*this);
+    PB->setFocusPolicy(Qt::StrongFocus);
+    PB->setAccessibleName(QStringLiteral("Bilder"));
     PB->resize(PaintAreaWidth, 2 * GridTop);
     setWidget(PB);
     // setWidget switches background filling on for the widget; the paint area must stay clear.
@@ -100,7 +124,13 @@ PictureGrid::PictureGrid(const PictureList& pictures, StretchMode mode, QWidget*
     viewport()->setAcceptDrops(true);
 }
 
+PictureGrid::~PictureGrid() {
+    PB->Detach();
+}
+
 void PictureGrid::Open() {
+    FocusIndex = -1;
+    focusShown_ = false;
     GridColumns = 3;
     GridLeft = (PB->width() - GridColumns * CellPitch) / 2;
     GridTop = GridLeft;
@@ -119,6 +149,12 @@ void PictureGrid::UpdateGridHeight() {
     const int n = pictures_.Count();
     const int rows = n / GridColumns + (n % GridColumns != 0 ? 1 : 0);
     PB->resize(PB->width(), rows * CellPitch + 2 * GridTop);
+    ClampFocus();
+    NotifyThumbnailsChanged(PB);
+}
+
+int PictureGrid::Count() const {
+    return pictures_.Count();
 }
 
 void PictureGrid::Repaint() {
@@ -196,6 +232,8 @@ void PictureGrid::DrawThumbnail(QPainter& painter, int index) const {
 
     if (IsMarked(index))
         DrawMark(painter, frame);
+    if (index == FocusIndex && FocusShown())
+        DrawFocusFrame(painter, frame);
 }
 
 void PictureGrid::ToggleMark(int index) {
@@ -205,6 +243,7 @@ void PictureGrid::ToggleMark(int index) {
     else
         marks_.erase(it);
     PB->update(FrameRect(index));
+    NotifyThumbnailSelection(PB, index, IsMarked(index));
 }
 
 void PictureGrid::ClearSelection() {
@@ -218,7 +257,7 @@ void PictureGrid::PBPaint(QPainter& painter, const QRect& exposed) const {
     // scaling keeps scrolling smooth with long lists.
     const int count = pictures_.Count();
     for (int i = 0; i < count; ++i)
-        if (FrameRect(i).intersects(exposed))
+        if (FocusFrameRect(FrameRect(i)).intersects(exposed))
             DrawThumbnail(painter, i);
 }
 
@@ -248,27 +287,36 @@ void PictureGrid::PBMouseUp(Qt::KeyboardModifiers modifiers, Qt::MouseButtons st
     const bool shiftAlone = noOtherButton && modifiers == Qt::ShiftModifier;
     const bool ctrlAlone = noOtherButton && modifiers == Qt::ControlModifier;
 
+    // The keyboard goes on from the thumbnail clicked, its frame out of sight.
+    SetFocusIndex(h, false);
     if (!shiftAlone && !ctrlAlone) {
         ClearSelection();
     } else if (shiftAlone && !Selection.empty()) {
-        const int anchor = Selection.front();
-        ClearSelection();
-        const int step = anchor < h ? 1 : -1;
-        for (int i = anchor;; i += step) {
-            Selection.push_back(i);
-            ToggleMark(i);
-            if (i == h)
-                break;
-        }
+        ExtendSelectionTo(h, h);
         return;
     }
+    ToggleSelection(h);
+}
 
-    const auto it = std::find(Selection.begin(), Selection.end(), h);
+void PictureGrid::ExtendSelectionTo(int index, int from) {
+    const int anchor = Selection.empty() ? from : Selection.front();
+    ClearSelection();
+    const int step = anchor < index ? 1 : -1;
+    for (int i = anchor;; i += step) {
+        Selection.push_back(i);
+        ToggleMark(i);
+        if (i == index)
+            break;
+    }
+}
+
+void PictureGrid::ToggleSelection(int index) {
+    const auto it = std::find(Selection.begin(), Selection.end(), index);
     if (it == Selection.end()) {
-        Selection.push_back(h);
-        ToggleMark(h);
+        Selection.push_back(index);
+        ToggleMark(index);
     } else {
-        ToggleMark(h);
+        ToggleMark(index);
         Selection.erase(it);
     }
 }

@@ -20,13 +20,21 @@ class TGridPaintBox : public QWidget {
 public:
     explicit TGridPaintBox(PictureGrid& grid, QWidget* parent = nullptr);
 
+    PictureGrid& Grid() const { return grid_; }
+    // The grid is going: its focus events are no longer passed on.
+    void Detach() { detached_ = true; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     PictureGrid& grid_;
+    bool detached_ = false;
 };
 
 // The scroll view SB with the paint area PB at its top-left corner.
@@ -43,6 +51,7 @@ public:
     // The grid only reads the list; the editor changes it and then calls UpdateGridHeight and
     // Repaint.
     PictureGrid(const PictureList& pictures, StretchMode mode, QWidget* parent = nullptr);
+    ~PictureGrid() override;
 
     // Every showing of the editor: columns, margins, height, an empty selection.
     void Open();
@@ -61,6 +70,8 @@ public:
     static QImage MakeFrameImage();
     // Inverts the five nested focus rectangles inside frame; drawing twice restores the pixels.
     static void DrawMark(QPainter& painter, const QRect& frame);
+    // Draws the keyboard's focus frame around the thumbnail frame.
+    static void DrawFocusFrame(QPainter& painter, const QRect& frame);
 
     // Draws thumbnail index with its mark onto the painter (the paint area's coordinates).
     void DrawThumbnail(QPainter& painter, int index) const;
@@ -78,6 +89,27 @@ public:
     // Empties the selection without drawing: the editors call it when they replace the list.
     void ResetSelection();
 
+    // --- The keyboard (PictureGridKeys.cpp) -----------------------------------------------------
+    // The thumbnail the keyboard is on, -1 before the first key or click of an opening.
+    int FocusIndex = -1;
+    // The focus frame shows: the paint area holds the window's keyboard and a key (or Tab)
+    // brought it there since the last click.
+    bool FocusShown() const;
+    // The focus frame: three pixels outside the thumbnail frame, in the gap between frames.
+    static QRect FocusFrameRect(const QRect& frame);
+    // Arrows, Home, End, Page Up and Down move the focus (with Shift extending the selection
+    // from its anchor), Space toggles the focused thumbnail, Ctrl+A selects all, Delete asks
+    // the editor to delete. False for a key the grid leaves to the window.
+    bool PBKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // The paint area got (by Tab, with the frame shown) or lost the keyboard.
+    void PBFocusIn(Qt::FocusReason reason);
+    void PBFocusOut();
+    // Selects every thumbnail, in order.
+    void SelectAll();
+    // Whether thumbnail index shows its selection mark.
+    bool Marked(int index) const { return IsMarked(index); }
+    int Count() const;
+
     TGridPaintBox* PB;
     int GridColumns = 3;
     int GridLeft = 5;
@@ -90,6 +122,8 @@ public:
 signals:
     // Picture files dropped on the grid, in the order given.
     void FilesDropped(const QStringList& paths);
+    // The Delete key: the editor runs its "Löschen".
+    void DeleteRequested();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -98,6 +132,17 @@ protected:
 
 private:
     bool IsMarked(int index) const;
+    // Moves the keyboard focus to index (shown), scrolling it into view.
+    void SetFocusIndex(int index, bool shown);
+    // The selection becomes the range from its anchor (or from the focus, when empty) to index,
+    // as a Shift+click there makes it.
+    void ExtendSelectionTo(int index, int from);
+    // Adds index to the selection or takes it out, as a Ctrl+click does.
+    void ToggleSelection(int index);
+    void ClampFocus();
+    // Scrolls the view just far enough that the focus frame's row shows whole.
+    void ScrollToRows(const QRect& focusFrame);
+    bool focusShown_ = false;
 
     const PictureList& pictures_;
     const StretchMode mode_;

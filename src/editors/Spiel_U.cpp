@@ -44,6 +44,8 @@ TSpielkarten::TSpielkarten(GameSession& session, Dialogs& dialogs, QWidget* pare
     connect(Button2, &QPushButton::clicked, this, &TSpielkarten::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TSpielkarten::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TSpielkarten::Button4Click);
+    // The Delete key in the grid is "Löschen".
+    connect(Grid, &PictureGrid::DeleteRequested, Button4, &QPushButton::click);
     connect(Button5, &QPushButton::clicked, this, &TSpielkarten::Button5Click);
     connect(Button6, &QPushButton::clicked, this, &TSpielkarten::Button6Click);
     connect(Button7, &QPushButton::clicked, this, &TSpielkarten::Button7Click);

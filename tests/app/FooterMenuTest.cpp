@@ -1,10 +1,10 @@
 // The footer, the popup menu with its shortcuts, the about box and the help window.
-#include "GameModelTestAccess.h"
 #include "AppFixture.h"
 #include "Board.h"
 #include "CommandLine.h"
 #include "Deck_U.h"
 #include "Footer.h"
+#include "GameModelTestAccess.h"
 #include "GeminoButton.h"
 #include "Help.h"
 #include "Info_Form.h"

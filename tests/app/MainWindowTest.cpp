@@ -123,9 +123,10 @@ TEST_F(MainWindowTest, FoundPairShowsFaceUpOrEmptyWithRemovePairs) {
 
 TEST_F(MainWindowTest, MissTurnsBackAtTheNextClickAndRightButtonDoesNothing) {
     const auto [a, b, other] = PairAndOther();
-    const int miss = main->Session().Game().Cards()[other] == main->Session().Game().Cards()[(other + 1) % 20]
-                         ? (other + 2) % 20
-                         : (other + 1) % 20;
+    const int miss =
+        main->Session().Game().Cards()[other] == main->Session().Game().Cards()[(other + 1) % 20]
+            ? (other + 2) % 20
+            : (other + 1) % 20;
     ClickPlace(other);
     ClickPlace(miss);
     EXPECT_EQ(main->Session().Game().Tries(0), 1);

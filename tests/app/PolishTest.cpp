@@ -1,11 +1,11 @@
 // The program's manners around its windows: list paths that are folders, the start-up window on
 // top, the keyboard back after every dialog, minimising with the about box and help window,
 // and which clicks and keys close the about box.
-#include "GameModelTestAccess.h"
 #include "AppFixture.h"
 #include "Board.h"
 #include "Deck_U.h"
 #include "Footer.h"
+#include "GameModelTestAccess.h"
 #include "GeminoButton.h"
 #include "Help.h"
 #include "Info_Form.h"
@@ -254,8 +254,10 @@ TEST_F(PolishTest, AShortcutRunsItsCommandAndOnlyACharacterKeyClosesTheAboutBox)
         bool stays;
     };
     const Case cases[] = {
-        {"Strg+N", Qt::Key_N, Qt::ControlModifier, [&] { return main.Session().Game().Tries(0) == 0; }, true},
-        {"Strg+W", Qt::Key_W, Qt::ControlModifier, [&] { return main.Session().Game().RemovePairs(); }, true},
+        {"Strg+N", Qt::Key_N, Qt::ControlModifier,
+         [&] { return main.Session().Game().Tries(0) == 0; }, true},
+        {"Strg+W", Qt::Key_W, Qt::ControlModifier,
+         [&] { return main.Session().Game().RemovePairs(); }, true},
         {"Strg+I", Qt::Key_I, Qt::ControlModifier, [&] { return info.isVisible(); }, true},
         // The box goes with the minimised application and comes back with it.
         {"M", Qt::Key_M, Qt::NoModifier, [&] { return main.isMinimized(); }, true},

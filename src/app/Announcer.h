@@ -1,0 +1,33 @@
+// What a screen reader is told about the game without being asked: a found pair, a miss, whose
+// turn it is and the end of a game, as a notification object in the footer.
+#pragma once
+
+#include "GameObserver.h"
+
+#include <QWidget>
+
+class GameModel;
+
+class TAnnouncer : public QWidget, private GameObserver {
+    Q_OBJECT
+
+public:
+    // Listens to game; one pixel of the parent, showing, so screen readers read it.
+    TAnnouncer(GameModel& game, QWidget* parent);
+    ~TAnnouncer() override;
+
+    // The last announcement, empty after a deal.
+    const QString& Text() const { return text_; }
+    // Names the notification text and tells assistive technology it shows anew.
+    void Announce(const QString& text);
+
+private:
+    void GameDealt() override;
+    void PairFound(int first, int second) override;
+    void PairMissed(int first, int second) override;
+    void TurnPassed(int player) override;
+    void GameEnded() override;
+
+    GameModel& game_;
+    QString text_;
+};
