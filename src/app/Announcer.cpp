@@ -2,6 +2,7 @@
 
 #include "AccessibleEvent.h"
 #include "GameModel.h"
+#include "GameSession.h"
 #include "PlayerName.h"
 
 #include <QAccessible>
@@ -31,7 +32,8 @@ QAccessibleInterface* AnnouncerFactory(const QString& classname, QObject* object
 
 } // namespace
 
-TAnnouncer::TAnnouncer(GameModel& game, QWidget* parent) : QWidget(parent), game_(game) {
+TAnnouncer::TAnnouncer(GameSession& session, QWidget* parent)
+    : QWidget(parent), session_(session), game_(session.Game()) {
     static const bool installed = [] {
         QAccessible::installFactory(AnnouncerFactory);
         return true;
@@ -69,7 +71,7 @@ void TAnnouncer::PairMissed(int, int) {
 }
 
 void TAnnouncer::TurnPassed(int player) {
-    Announce(QStringLiteral("Kein Paar. %1 ist am Zug").arg(PlayerName(player)));
+    Announce(QStringLiteral("Kein Paar. %1 ist am Zug").arg(PlayerName(session_, player)));
 }
 
 void TAnnouncer::GameEnded() {
@@ -78,5 +80,5 @@ void TAnnouncer::GameEnded() {
     if (left == right)
         Announce(QStringLiteral("Unentschieden"));
     else
-        Announce(QStringLiteral("%1 hat gewonnen").arg(PlayerName(left > right ? 0 : 1)));
+        Announce(QStringLiteral("%1 hat gewonnen").arg(PlayerName(session_, left > right ? 0 : 1)));
 }

@@ -7,13 +7,15 @@
 #include <QWidget>
 
 class GameModel;
+class GameSession;
 
 class TAnnouncer : public QWidget, private GameObserver {
     Q_OBJECT
 
 public:
-    // Listens to game; one pixel of the parent, showing, so screen readers read it.
-    TAnnouncer(GameModel& game, QWidget* parent);
+    // Listens to the session's game; one pixel of the parent, showing, so screen readers read
+    // it.
+    TAnnouncer(GameSession& session, QWidget* parent);
     ~TAnnouncer() override;
 
     // The last announcement, empty after a deal.
@@ -28,6 +30,7 @@ private:
     void TurnPassed(int player) override;
     void GameEnded() override;
 
+    const GameSession& session_;
     GameModel& game_;
     QString text_;
 };

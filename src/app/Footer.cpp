@@ -1,7 +1,7 @@
 #include "Footer.h"
 
 #include "Artwork.h"
-#include "GameModel.h"
+#include "GameSession.h"
 #include "GeminoButton.h"
 #include "Panel3D.h"
 #include "PlayerName.h"
@@ -49,7 +49,8 @@ std::pair<TPanel3D*, TPanel3D*> PlayerPanels(QWidget* parent, TColor colour, TCo
 
 } // namespace
 
-TFooter::TFooter(const GameModel& game, QWidget* parent) : QWidget(parent), game_(game) {
+TFooter::TFooter(const GameSession& session, QWidget* parent)
+    : QWidget(parent), session_(session), game_(session.Game()) {
     std::tie(PL1, PL2) = PlayerPanels(this, LeftColour, clBlue, 96);
     std::tie(PR1, PR2) = PlayerPanels(this, RightColour, clRed, 93);
     PR1->hide();
@@ -118,7 +119,7 @@ void TFooter::ShowScores() {
 QString TFooter::ScoreText(int player) const {
     const int tries = game_.Tries(player);
     QString text = QStringLiteral("%1: %2 %3, %4 von %5 gefunden")
-                       .arg(PlayerName(player))
+                       .arg(PlayerName(session_, player))
                        .arg(tries)
                        .arg(tries == 1 ? QStringLiteral("Versuch") : QStringLiteral("Versuche"))
                        .arg(game_.Pairs(player))

@@ -8,6 +8,7 @@
 class QLabel;
 class QMenu;
 class GameModel;
+class GameSession;
 class TGeminoButton;
 class TPanel3D;
 
@@ -15,8 +16,8 @@ class TFooter : public QWidget {
     Q_OBJECT
 
 public:
-    // Shows the scores and the turn of game.
-    TFooter(const GameModel& game, QWidget* parent);
+    // Shows the scores and the turn of the session's game.
+    TFooter(const GameSession& session, QWidget* parent);
 
     // Shows the right player's panels only when the player count is not 1, hides the marker.
     void SetUp();
@@ -39,5 +40,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    const GameSession& session_;
     const GameModel& game_;
 };

@@ -46,9 +46,9 @@ TAP::TAP(GameSession& session, const ProgramPaths& paths, Dialogs& dialogs, QWid
     setGeometry(screen);
     // The footer first: its menu button is then the first control to take the keyboard, and
     // has it at start; Tab goes to the board and back.
-    Footer = new TFooter(session_.Game(), this);
+    Footer = new TFooter(session_, this);
     Footer->setGeometry(0, screen.height() - FooterHeight, screen.width(), FooterHeight);
-    Announcer = new TAnnouncer(session_.Game(), Footer);
+    Announcer = new TAnnouncer(session_, Footer);
     PB = new TBoard(*this, this);
     PB->setGeometry(PanelBorder, PanelBorder, screen.width() - 2 * PanelBorder,
                     screen.height() - FooterHeight - 2 * PanelBorder);

@@ -1,5 +1,9 @@
 #include "PlayerName.h"
 
-QString PlayerName(int player) {
+#include "GameSession.h"
+
+QString PlayerName(const GameSession& session, int player) {
+    if (player == 1 && session.Computer() != 0)
+        return QStringLiteral("Computer");
     return QStringLiteral("Spieler %1").arg(player + 1);
 }

@@ -4,5 +4,8 @@
 
 #include <QString>
 
-// Player 0 (left) is "Spieler 1", player 1 (right) "Spieler 2".
-QString PlayerName(int player);
+class GameSession;
+
+// Player 0 (left) is "Spieler 1"; player 1 (right) "Spieler 2", or "Computer" when the computer
+// plays it.
+QString PlayerName(const GameSession& session, int player);

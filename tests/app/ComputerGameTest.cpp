@@ -79,6 +79,9 @@ TEST_F(ComputerGameTest, TheThreeStrengthsFollowTwoPlayersInTheirRadioGroupWithF
     EXPECT_TRUE(main->NComputer[1]->isChecked());
     EXPECT_FALSE(main->N2S->isChecked());
     EXPECT_TRUE(main->Footer->PR1->isVisible());
+    // Screen readers hear the right player named as what it is.
+    EXPECT_TRUE(main->Footer->PR1->accessibleName().startsWith("Computer: 0 Versuche"))
+        << main->Footer->PR1->accessibleName().toStdString();
     const auto [a, b] = AMiss();
     ClickPlace(a);
     QTest::keyClick(main, Qt::Key_F5);

@@ -11,7 +11,6 @@
 #include "GeminoButton.h"
 #include "Main_U.h"
 #include "Panel3D.h"
-#include "PlayerName.h"
 
 #include <QAccessible>
 #include <QMenu>
@@ -66,11 +65,6 @@ TEST(PlaceNameTest, SaysNumberCountAndWhatThePlaceShows) {
     EXPECT_EQ(PlaceName(4, 20, TileState::Open, 6), "Karte 5 von 20, aufgedeckt: Bild 7");
     EXPECT_EQ(PlaceName(4, 20, TileState::Found, 6), "Karte 5 von 20, gefunden");
     EXPECT_EQ(PlaceName(99, 100, TileState::Open, 0), "Karte 100 von 100, aufgedeckt: Bild 1");
-}
-
-TEST(PlayerNameTest, NamesTheLeftAndTheRightPlayer) {
-    EXPECT_EQ(PlayerName(0), "Spieler 1");
-    EXPECT_EQ(PlayerName(1), "Spieler 2");
 }
 
 TEST_F(ScreenReaderTest, TheBoardHasOneNamedButtonPerPlace) {

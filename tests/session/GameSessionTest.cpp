@@ -3,6 +3,7 @@
 #include "DefaultIni.h"
 #include "FakeDialogs.h"
 #include "PicListFile.h"
+#include "PlayerName.h"
 #include "RecordingStatus.h"
 
 #include <QApplication>
@@ -169,6 +170,17 @@ TEST_F(GameSessionTest, TheBackTileComesFromTheChosenPictureOrTheFirst) {
     session.MakeBackTile();
     EXPECT_EQ(board.calls, (QStringList{"back plain", "back 70", "back 50"}));
     EXPECT_EQ(session.DeckIndex(), 0);
+}
+
+// The right player is "Computer" while the computer plays it, in everything said about the game.
+TEST_F(GameSessionTest, PlayersAreNamedByTheirSideAndTheComputerByItself) {
+    EXPECT_EQ(PlayerName(session, 0), "Spieler 1");
+    EXPECT_EQ(PlayerName(session, 1), "Spieler 2");
+    session.ChoosePlayers(2, 3);
+    EXPECT_EQ(PlayerName(session, 0), "Spieler 1");
+    EXPECT_EQ(PlayerName(session, 1), "Computer");
+    session.ChoosePlayers(2);
+    EXPECT_EQ(PlayerName(session, 1), "Spieler 2");
 }
 
 } // namespace
