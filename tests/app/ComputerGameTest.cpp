@@ -134,6 +134,11 @@ TEST_F(ComputerGameTest, TheComputersTurnsComeWithTheirPausesAndTheyEndAGame) {
         ClickPlace(other);
         EXPECT_EQ(Game().FirstPick(), a);
         EXPECT_EQ(Game().SecondPick(), b);
+        // Nor a pick by keyboard.
+        QTest::keyClick(main->PB, Qt::Key_Right);
+        QTest::keyClick(main->PB, Qt::Key_Space);
+        EXPECT_EQ(Game().FirstPick(), a);
+        EXPECT_EQ(Game().SecondPick(), b);
 
         while (Game().CurrentPlayer() == 1 && !Game().IsFinished()) {
             ASSERT_TRUE(scheduler->Fire()); // its first card; the miss is turned back
