@@ -136,6 +136,7 @@ TEST_F(ComputerGameTest, TheComputersTurnsComeWithTheirPausesAndTheyEndAGame) {
         EXPECT_EQ(Game().SecondPick(), b);
         // Nor a pick by keyboard.
         QTest::keyClick(main->PB, Qt::Key_Right);
+        ASSERT_TRUE(main->PB->CursorShown());
         QTest::keyClick(main->PB, Qt::Key_Space);
         EXPECT_EQ(Game().FirstPick(), a);
         EXPECT_EQ(Game().SecondPick(), b);
