@@ -2,7 +2,8 @@
 # gemino_platform (and so on Qt Widgets) shares one precompiled header of them, made once with
 # gemino_platform; the tests have their own (tests/support). A target whose flags differ from
 # gemino_platform's cannot use it, and the compiler then stops its build (GCC through CMake's
-# -Winvalid-pch and -Werror) instead of letting it turn slow.
+# -Winvalid-pch and -Werror) instead of letting it turn slow. It holds the few headers that
+# pull in most of Qt Core and Gui: every source loads all of it.
 #
 # Left out: the game model, kept free of widgets (with the header its sources would see QWidget
 # without including it).
@@ -43,7 +44,7 @@ function(gemino_sees_platform target out)
 endfunction()
 
 target_precompile_headers(gemino_platform PRIVATE
-    <QtWidgets> <algorithm> <functional> <memory> <optional> <string> <vector>)
+    <QWidget> <QImage> <QPainter> <algorithm> <functional> <memory> <optional> <string> <vector>)
 gemino_targets_below(${PROJECT_SOURCE_DIR} targets)
 foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
