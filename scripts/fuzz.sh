@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Runs one fuzz target of the fuzz build on its corpus for a while:
-#   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
+#   scripts/fuzz.sh [--no-build] TARGET SECONDS [libFuzzer options...]
 # TARGET is piclist, jpeg, settings, listpicture or metafile. New inputs go to
 # BUILD/fuzz-work/TARGET/corpus, inputs that fail to BUILD/fuzz-work/TARGET/artifacts; the
 # corpus in fuzz/ stays as the seed script made it. BUILD is build-fuzz unless GEMINO_FUZZ_BUILD
-# names another folder. Exits non-zero when the target fails on an input.
+# names another folder. Exits non-zero when the target fails on an input. --no-build runs the
+# target as it is built: several runs at once would otherwise start builds of one folder at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+build_first=1
+if [[ ${1-} == --no-build ]]; then
+  build_first=0
+  shift
+fi
 if (($# < 2)); then
-  echo "usage: scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]" >&2
+  echo "usage: scripts/fuzz.sh [--no-build] TARGET SECONDS [libFuzzer options...]" >&2
   exit 2
 fi
 target=$1
@@ -40,10 +46,15 @@ case $target in
     ;;
 esac
 
-if [[ ! -f $build/CMakeCache.txt ]]; then
-  cmake --preset fuzz -B "$build"
+if ((build_first)); then
+  if [[ ! -f $build/CMakeCache.txt ]]; then
+    cmake --preset fuzz -B "$build"
+  fi
+  cmake --build "$build" --target "fuzz_$target"
+elif [[ ! -x $build/fuzz/fuzz_$target ]]; then
+  echo "fuzz_$target is not built in $build" >&2
+  exit 2
 fi
-cmake --build "$build" --target "fuzz_$target"
 
 work=$build/fuzz-work/$target
 mkdir -p "$work/corpus" "$work/artifacts"
