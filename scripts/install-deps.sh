@@ -8,12 +8,14 @@ packages=(
   cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev libjpeg62-turbo-dev
   libemf2svg-dev libwmf-dev libexpat1-dev libfreetype-dev libgtest-dev libbenchmark-dev
   libxcb1-dev  # the window-time benchmark watches the X server itself
+  libcairo2-dev  # gemino-lst print writes its PDF with cairo
   # fuzzing (libFuzzer with clang)
   clang libclang-rt-14-dev
   # run and test
   qt6-translations-l10n fonts-liberation2 fonts-dejavu-core fonts-urw-base35
   libqt6svg6 qt6-qpa-plugins qt6-image-formats-plugins
   poppler-utils  # the print tests render gemino-lst's PDFs with pdftoppm
+  img2pdf  # the print benchmark's yardstick for the PDF's size and time
   # install checks and the Debian package
   desktop-file-utils appstream dpkg-dev file
 )
