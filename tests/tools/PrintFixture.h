@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -49,6 +50,16 @@ inline bool Near(QRgb pixel, QColor colour) {
 
 inline std::string Rgb(QRgb pixel) {
     return QColor(pixel).name().toStdString();
+}
+
+// The darkest grey among the pixel at x, y (mm) and its eight neighbours.
+inline int Darkest(const Page& page, double x, double y) {
+    int least = 255;
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy)
+            least = std::min(least, qGray(page.image.pixel(page.Px(x) + dx, page.Px(y) + dy)));
+    }
+    return least;
 }
 
 // Runs a poppler tool; fails the test when it is missing or fails.
