@@ -1,7 +1,10 @@
 // gemino-lst print on a 100-picture list at 50 mm, twice, with backs (28 A4 pages), run as the
-// program a user starts, against Qt's PDF writer alone drawing the same 200 cards without loss
-// and with its default JPEG coding. Wall time: the work happens in a child process.
-// "--write-lists FOLDER" only writes the two lists, for timing the command by hand.
+// program a user starts; against gemino-lst extract followed by img2pdf on the same list (when
+// img2pdf is installed), and against Qt's PDF writer alone drawing the same 200 cards without
+// loss and with its default JPEG coding (the writer print once used); and print straight from 20
+// photo files of 3000 x 2000. Wall time: the work happens in child processes.
+// "--write-lists FOLDER" only writes the two lists, for timing the command by hand
+// (bench/compare-img2pdf.sh does).
 #include "BenchPhoto.h"
 #include "PicListFile.h"
 #include "PictureList.h"
@@ -13,6 +16,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -53,9 +57,17 @@ QString DeckList() {
     return Lists().filePath(QStringLiteral("Deck.lst"));
 }
 
-void Report(benchmark::State& state, const QString& pdf) {
+void Report(benchmark::State& state, const QString& pdf, int cards = 2 * ListCount) {
     state.counters["pdf_MB"] = static_cast<double>(QFileInfo(pdf).size()) / 1e6;
-    state.SetItemsProcessed(state.iterations() * 2 * ListCount);
+    state.SetItemsProcessed(state.iterations() * cards);
+}
+
+// Runs the program to its end; false when it could not start or failed.
+bool Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
 }
 
 void BM_PrintCommand(benchmark::State& state) {
@@ -63,9 +75,7 @@ void BM_PrintCommand(benchmark::State& state) {
     const QStringList arguments = {QStringLiteral("print"), QStringLiteral("--backs"), DeckList(),
                                    FaceList(), pdf};
     for (auto _ : state) {
-        QProcess process;
-        process.start(QStringLiteral(GEMINO_LST_PROGRAM), arguments);
-        if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        if (!Run(QStringLiteral(GEMINO_LST_PROGRAM), arguments)) {
             state.SkipWithError("gemino-lst print failed");
             break;
         }
@@ -74,8 +84,59 @@ void BM_PrintCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The writer's own share: the decoded pictures drawn twice each, a back sheet after every 15
-// cards, in one thread, with (1) and without (0) lossless pictures.
+// The yardstick: the list's records written out as they are, then one page each by img2pdf.
+void BM_ExtractThenImg2pdf(benchmark::State& state) {
+    const QString img2pdf = QStandardPaths::findExecutable(QStringLiteral("img2pdf"));
+    if (img2pdf.isEmpty()) {
+        state.SkipWithError("img2pdf is missing: scripts/install-deps.sh installs it");
+        return;
+    }
+    const QString pdf = Lists().filePath(QStringLiteral("img2pdf.pdf"));
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        const QString records = folder.filePath(QStringLiteral("bilder"));
+        if (!Run(QStringLiteral(GEMINO_LST_PROGRAM),
+                 {QStringLiteral("extract"), FaceList(), records})) {
+            state.SkipWithError("gemino-lst extract failed");
+            break;
+        }
+        QStringList arguments;
+        for (const QString& name :
+             QDir(records).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+            arguments.append(QDir(records).filePath(name));
+        if (!Run(img2pdf, arguments + QStringList{QStringLiteral("-o"), pdf})) {
+            state.SkipWithError("img2pdf failed");
+            break;
+        }
+    }
+    Report(state, pdf, ListCount);
+}
+BENCHMARK(BM_ExtractThenImg2pdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Printing from the photos themselves: each decoded at 300 dpi for its card and encoded once.
+void BM_PrintPhotoFiles(benchmark::State& state) {
+    constexpr int Photos = 20;
+    static const QString folder = [] {
+        const QString path = Lists().filePath(QStringLiteral("Fotos"));
+        QDir().mkpath(path);
+        for (int i = 0; i < Photos; ++i)
+            MakePhoto(3000, 2000, static_cast<std::uint32_t>(i))
+                .save(QDir(path).filePath(QStringLiteral("Foto %1.jpg").arg(i + 1)), "jpg", 90);
+        return path;
+    }();
+    const QString pdf = Lists().filePath(QStringLiteral("Fotos.pdf"));
+    for (auto _ : state) {
+        if (!Run(QStringLiteral(GEMINO_LST_PROGRAM), {QStringLiteral("print"), folder, pdf})) {
+            state.SkipWithError("gemino-lst print failed");
+            break;
+        }
+    }
+    Report(state, pdf, 2 * Photos);
+}
+BENCHMARK(BM_PrintPhotoFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Qt's PDF writer, which print once used: the decoded pictures drawn twice each, a back sheet
+// after every 15 cards, in one thread, with (1) and without (0) lossless pictures.
 void BM_QtPdfWriterAlone(benchmark::State& state) {
     PictureList pictures;
     ReadPictureList(FaceList(), pictures, NoRecordLimit);

@@ -8,6 +8,7 @@ packages=(
   cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev libjpeg62-turbo-dev
   libemf2svg-dev libwmf-dev libexpat1-dev libfreetype-dev libgtest-dev libbenchmark-dev
   libxcb1-dev  # the window-time benchmark watches the X server itself
+  libcairo2-dev  # gemino-lst print writes its PDF with cairo
   # fuzzing (libFuzzer with clang)
   clang libclang-rt-14-dev
   # run and test
@@ -16,6 +17,7 @@ packages=(
   poppler-utils  # the print tests render gemino-lst's PDFs with pdftoppm
   # the screen-reader test: its own X server, D-Bus session and AT-SPI bus, keys and a client
   xvfb xdotool dbus-daemon dbus-x11 at-spi2-core python3-pyatspi
+  img2pdf  # the print benchmark's yardstick for the PDF's size and time
   # install checks and the Debian package
   desktop-file-utils appstream dpkg-dev file
 )

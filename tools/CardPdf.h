@@ -1,67 +1,84 @@
-// A PDF of cards to cut out: faces row by row, sheet by sheet; with a back picture, each sheet
-// of faces is followed by the sheet of their backs, placed for long-edge duplex printing.
+// A PDF of cards to cut out, drawn with cairo: faces row by row, sheet by sheet; with a back
+// picture, each sheet of faces is followed by the sheet of their backs, placed for long-edge
+// duplex printing. A picture's JPEG data goes into the PDF as it is, stored once however many
+// cards show it.
 #pragma once
 
 #include "CardSheet.h"
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QImage>
 #include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QString>
+#include <cairo.h>
+#include <memory>
+#include <vector>
+
+// A picture as it goes onto cards: its pixels and, when it has them, the JPEG data those pixels
+// were decoded from (or encoded into), which the PDF then holds unchanged as its image. Without
+// JPEG data the pixels are stored without loss.
+struct CardPicture {
+    QImage pixels;
+    QByteArray jpeg;
+};
+
+// What the sheets show.
+struct CardLayout {
+    QPageSize paper = QPageSize(QPageSize::A4);
+    double card = 50;     // the side in millimetres
+    bool fill = false;    // each picture covers its card, cropped, instead of fitting inside it
+    bool numbers = false; // each back shows the number of the face in front of it
+    QString name;         // what the footer names: the list or the pictures
+    int cards = 0;        // the cards of the whole document, for the sheets' count
+};
 
 class CardPdf {
 public:
-    // Writes into device, which must be open for writing; card is the side in millimetres; a
-    // null back gives sheets of faces only.
-    CardPdf(QIODevice& device, const QPageSize& paper, double card, const QImage& back,
-            const QString& title);
+    // Writes into device, which must be open for writing; a back without pixels gives sheets of
+    // faces only.
+    CardPdf(QIODevice& device, const CardLayout& layout, const CardPicture& back);
+    ~CardPdf();
     CardPdf(const CardPdf&) = delete;
     CardPdf& operator=(const CardPdf&) = delete;
 
-    // Draws the next card with this picture.
-    void Add(const QImage& face);
-    // Draws the backs of the last sheet and ends the document; false when the PDF writer
-    // failed on the way or the device did not take every byte it was given.
+    // Draws the next `copies` cards with the picture, whose place in the list is number.
+    void Add(const CardPicture& face, int number, int copies);
+    // Draws the backs of the last sheet and ends the document; false when cairo failed on the way
+    // (memory, a picture it could not take) or the device did not take every byte it was given.
     bool Finish();
 
     int Cards() const { return cards_; }
     int Pages() const { return pages_; }
     // The bytes the device took, which a file must hold once flushed.
-    qint64 Bytes() const { return output_.Written(); }
+    qint64 Bytes() const { return written_; }
 
 private:
-    // Passes the PDF writer's bytes on to the device and remembers what the writer does not:
-    // whether every byte was taken. QPdfWriter goes on after a short write, and a file whose
-    // disk ran full in the middle of a block reports no error for it.
-    class CheckedOutput : public QIODevice {
-    public:
-        explicit CheckedOutput(QIODevice& target);
-        bool Failed() const { return failed_; }
-        qint64 Written() const { return written_; }
+    using Surface = std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)>;
 
-    protected:
-        qint64 readData(char* data, qint64 size) override;
-        qint64 writeData(const char* data, qint64 size) override;
+    // cairo's output: every byte goes on to the device, and a short write fails the document.
+    static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length);
+    static Surface PictureSurface(const CardPicture& picture);
 
-    private:
-        QIODevice& target_;
-        bool failed_ = false;
-        qint64 written_ = 0;
-    };
-
-    void NextPage();
+    void BeginPage(bool backs);
+    void EndPage();
     void DrawBacks();
-    void DrawCard(const QRectF& card, const QImage& picture);
+    void DrawCard(const QRectF& card, cairo_surface_t* picture);
+    void DrawNumber(const QRectF& card, int number);
+    void DrawText(const QString& text, double size, double centreX, double baseline);
 
-    CheckedOutput output_; // before the writer, which writes into it
-    QPdfWriter writer_;
-    QPainter painter_;
+    QIODevice& device_;
+    CardLayout layout_;
     CardSheet sheet_;
-    QImage back_;
-    bool failed_ = false;
+    Surface back_;
+    qint64 written_ = 0;
+    bool writeFailed_ = false;
+    bool closed_ = false; // after Finish: cairo may write no more
+    cairo_surface_t* pdf_ = nullptr;
+    cairo_t* cr_ = nullptr;
     int cards_ = 0;
-    int onSheet_ = 0; // faces on the current sheet
-    int pages_ = 0;   // pages begun
+    std::vector<int> onSheet_; // the numbers of the faces on the current sheet
+    int sheets_ = 0;           // sheets of faces begun, the current one's number
+    int pages_ = 0;            // pages begun
+    bool onBacks_ = false;     // the current page holds backs
 };

@@ -1,13 +1,19 @@
 // Where the cards stand on a printed sheet: as many as fit inside the margins, centred on the
-// page; the same places seen from the back; the picture's box inside a card. All in millimetres.
+// page; the same places seen from the back; the crop marks and the footer line in the margin; the
+// picture's box inside a card. All in millimetres.
 #pragma once
 
+#include <QLineF>
+#include <QPointF>
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
+#include <vector>
 
 inline constexpr double SheetMargin = 10;     // mm on every side that printers may not reach
 inline constexpr double PictureMargin = 0.04; // of the card's side, around its picture
+inline constexpr double CropMarkLength = 5;   // mm, where the margin has room for it
+inline constexpr double FooterBaseline = 5;   // mm above the paper's bottom edge
 
 class CardSheet {
 public:
@@ -23,6 +29,14 @@ public:
     // long (left or right) edge: the same row, the column counted from the right.
     QRectF BehindCard(int slot) const;
 
+    // The crop marks of a sheet with cards in its first slots (or the places behind them): every
+    // line of the grid those cards take drawn on from its edge into the margin, at both ends, to
+    // set a guillotine's blade by once the sheet's edges are cut off. They stop at least 5 mm
+    // short of the paper's edge and, at the bottom, 3 mm short of the footer's baseline.
+    std::vector<QLineF> CropMarks(int cards, bool behind) const;
+    // Where the footer's line is centred on its baseline.
+    QPointF FooterPoint() const;
+
 private:
     QSizeF page_;
     double card_;
@@ -34,3 +48,7 @@ private:
 // The picture's box in the card: the card less its margin, fitted to the picture's aspect ratio
 // and centred, as the board fits its face pictures.
 QRectF PictureBox(const QRectF& card, QSize picture);
+
+// The picture's box when it fills the card: the whole card covered, the aspect ratio kept, centred,
+// so that the picture's middle shows and the rest is cut off at the card's edges.
+QRectF CoverBox(const QRectF& card, QSize picture);

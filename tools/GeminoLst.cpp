@@ -28,8 +28,9 @@ const char* const Help =
     "  gemino-lst create [--backs] LISTE DATEI|ORDNER...\n"
     "  gemino-lst add [--backs] LISTE DATEI|ORDNER...\n"
     "  gemino-lst extract LISTE ORDNER\n"
-    "  gemino-lst print [--size MM] [--paper A4|Letter] [--once] [--backs DECKLISTE[:N]]\n"
-    "                   LISTE AUSGABE.pdf\n"
+    "  gemino-lst print [--size MM] [--paper A4|Letter] [--once] [--fill]\n"
+    "                   [--backs DATEI|DECKLISTE[:N]] [--nummern]\n"
+    "                   LISTE|DATEI|ORDNER... AUSGABE.pdf\n"
     "\n"
     "Befehle:\n"
     "  info     zeigt die Anzahl der Bilder und je Bild seine Bytes und seine Größe\n"
@@ -37,7 +38,8 @@ const char* const Help =
     "           eine andere Datei nicht)\n"
     "  add      hängt die Bilder an eine vorhandene Liste an\n"
     "  extract  schreibt die JPEG-Daten jedes Bildes unverändert als 001.jpg, 002.jpg, ...\n"
-    "  print    legt die Bilder als Karten zum Ausschneiden in eine PDF-Datei\n"
+    "  print    legt die Bilder einer Liste oder Bilddateien und Ordner (wie bei create)\n"
+    "           als Karten zum Ausschneiden in eine PDF-Datei\n"
     "\n"
     "Ein Ordner gibt seine Bilddateien (.bmp .ico .png .gif .webp .tif .tiff .svg .jpg\n"
     ".jpeg .emf .wmf) in der Reihenfolge der Namen, \"Bild 2\" vor \"Bild 10\";\n"
@@ -57,10 +59,16 @@ const char* const Help =
     "  --size MM   Kantenlänge einer Karte, 25 bis 90 mm (ohne: 50)\n"
     "  --paper P   A4 oder Letter, hochkant (ohne: A4); 10 mm Rand\n"
     "  --once      jedes Bild einmal (ohne: zweimal, als Paar)\n"
-    "  --backs DECKLISTE[:N]\n"
-    "              nach jedem Blatt Vorderseiten ein Blatt Rückseiten mit Bild N der\n"
-    "              Deckliste (ohne N: dem ersten), gespiegelt für den beidseitigen Druck\n"
-    "              über die lange Kante\n"
+    "  --fill      jedes Bild füllt seine Karte, mittig beschnitten (ohne: ganz\n"
+    "              sichtbar, mit Rand)\n"
+    "  --backs DATEI|DECKLISTE[:N]\n"
+    "              nach jedem Blatt Vorderseiten ein Blatt Rückseiten mit der Bilddatei\n"
+    "              oder Bild N der Deckliste (ohne N: dem ersten), gespiegelt für den\n"
+    "              beidseitigen Druck über die lange Kante\n"
+    "  --nummern   auf jeder Rückseite klein die Nummer ihres Bildes (mit --backs)\n"
+    "Bilddateien werden mit 300 dpi für die Karte gedruckt (50 mm: 591 Pixel), nie\n"
+    "größer als das Bild selbst, als JPEG der Qualität 92; die Bilder einer Liste\n"
+    "kommen mit ihren JPEG-Daten unverändert in die PDF-Datei.\n"
     "\n"
     "create, add und print ändern bei einem Fehler nichts; schreibt gerade ein anderes\n"
     "Programm die Liste, warten create und add darauf. Rückgabewert: 0 bei Erfolg,\n"
@@ -134,7 +142,7 @@ CommandLine Parse(const QStringList& arguments) {
                                 {"create", 2, -1, true},
                                 {"add", 2, -1, true},
                                 {"extract", 2, 2, false},
-                                {"print", 2, 2, false}};
+                                {"print", 2, -1, false}};
     const Shape* shape = nullptr;
     for (const Shape& s : Shapes) {
         if (line.command == QLatin1String(s.command))

@@ -1,25 +1,25 @@
-// gemino-lst print: its options, the list read on the pipeline and drawn as it comes, and the
-// PDF written through a temporary file.
+// gemino-lst print: its options, a list read or picture files decoded on the pipeline and drawn
+// as they come, and the PDF written through a temporary file.
 #include "GeminoLstPrint.h"
 
 #include "CardPdf.h"
+#include "CardPictures.h"
 #include "GeminoLstConsole.h"
 #include "GeminoLstFailure.h"
 #include "GeminoLstReading.h"
+#include "PdfTarget.h"
 #include "PictureErrors.h"
-#include "RegularFile.h"
+#include "PictureFolder.h"
 #include "SafeSave.h"
 #include "ShownPath.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <limits>
-#include <memory>
-
-#include <cerrno>
-#include <sys/stat.h>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -54,15 +54,19 @@ QString TakePaper(const QString& value, PrintOptions& options) {
     return {};
 }
 
-// DECKLISTE or DECKLISTE:N; a name that merely contains a colon stays whole.
+// DATEI, DECKLISTE or DECKLISTE:N; a name that merely contains a colon stays whole.
 QString TakeBacks(const QString& value, PrintOptions& options) {
     static const QRegularExpression numbered(QStringLiteral("^(.+):(\\d+)$"));
     const QRegularExpressionMatch match = numbered.match(value);
     options.backs = match.hasMatch() ? match.captured(1) : value;
     options.backNumber = 1;
     if (options.backs.isEmpty())
-        return QStringLiteral("--backs braucht eine Deckliste.");
+        return QStringLiteral("--backs braucht eine Deckliste oder eine Bilddatei.");
     if (match.hasMatch()) {
+        if (IsBackPictureFile(options.backs))
+            return QStringLiteral("Die Bilddatei %1 hat nur ein Bild; eine Nummer gibt es nur "
+                                  "in einer Deckliste.")
+                .arg(ShownPath(options.backs));
         bool ok = false;
         options.backNumber = match.captured(2).toInt(&ok);
         if (!ok || options.backNumber < 1)
@@ -72,61 +76,33 @@ QString TakeBacks(const QString& value, PrintOptions& options) {
     return {};
 }
 
-// Picture number of the list: the records before it are read, not decoded.
-QImage ReadPicture(const QString& path, int number) {
-    if (!QFileInfo(path).isFile())
-        throw LstFailure(NotFound(path));
-    return Reading(path, [&] {
-        PicListReader reader(path);
-        const int count = ToolCount(reader);
-        if (number > count)
-            throw LstFailure(QStringLiteral("Die Liste %1 hat kein Bild %2, sie hat %3.")
-                                 .arg(ShownPath(path))
-                                 .arg(number)
-                                 .arg(Counted(count, "Bild", "Bilder")));
-        for (int skipped = 1; skipped < number; ++skipped)
-            reader.ReadRecordBytes();
-        return reader.DecodeRecord(reader.ReadRecordBytes(), number);
-    });
+// The options that take no value, and where each goes.
+bool* Flag(const QString& name, PrintOptions& options) {
+    if (name == QLatin1String("--once"))
+        return &options.once;
+    if (name == QLatin1String("--fill"))
+        return &options.fill;
+    if (name == QLatin1String("--nummern"))
+        return &options.numbers;
+    return nullptr;
 }
 
-// True for a regular file whose first bytes are a PDF's header.
-bool IsPdf(const QString& path) {
-    FileProblem problem = FileProblem::None;
-    const std::unique_ptr<QFile> file =
-        OpenRegularFile(path, std::numeric_limits<qint64>::max(), problem);
-    return file && file->read(5) == "%PDF-";
+// A single input that is neither a folder nor a picture file is a list, whatever its name ends
+// in, as print took it before it took pictures.
+bool IsListInput(const QStringList& sources) {
+    return sources.size() == 1 && !QFileInfo(sources.front()).isDir() &&
+           !HasListPictureExtension(sources.front());
 }
 
-// print replaces a PDF or nothing, so that a list, a device or any other file given in the
-// output's place by mistake stays as it is. A link is followed only to a PDF, which is then
-// replaced while the link stays. Gives the file to write; a folder, or a name in a folder that is
-// not there, is left to the writing, which cannot create it.
-QString PdfTarget(const QString& pdf) {
-    const QString target = SaveTarget(pdf);
-    const bool link = QFileInfo(pdf).isSymLink();
-    const QString named =
-        link ? QStringLiteral("%1 (ein Verweis auf %2)").arg(ShownPath(pdf), ShownPath(target))
-             : ShownPath(pdf);
-    struct stat status {};
-    if (::lstat(QFile::encodeName(target).constData(), &status) != 0) {
-        if (link && errno == ENOENT)
-            throw LstFailure(QStringLiteral("Die Datei %1 ist ein Verweis auf %2, und dort ist "
-                                            "keine Datei; sie wird nicht ersetzt.")
-                                 .arg(ShownPath(pdf), ShownPath(target)));
-        return target;
-    }
-    if (S_ISDIR(status.st_mode))
-        return target;
-    if (!S_ISREG(status.st_mode))
-        throw LstFailure(QStringLiteral("Die Datei %1 gibt es schon, und sie ist keine "
-                                        "gewöhnliche Datei; sie wird nicht ersetzt.")
-                             .arg(named));
-    if (!IsPdf(target))
-        throw LstFailure(QStringLiteral("Die Datei %1 gibt es schon, und sie ist keine "
-                                        "PDF-Datei; sie wird nicht ersetzt.")
-                             .arg(named));
-    return target;
+// What the footer of every sheet names: the list, or the pictures' inputs.
+QString NameOfInputs(const QStringList& sources) {
+    const auto name = [](const QString& path) {
+        const QFileInfo info(path);
+        return ShownPath(info.isDir() ? QDir(path).dirName() : info.fileName());
+    };
+    if (sources.size() == 1)
+        return name(sources.front());
+    return QStringLiteral("%1 und %2 weitere").arg(name(sources.front())).arg(sources.size() - 1);
 }
 
 [[noreturn]] void ThrowCannotWrite(const QString& path, const char* how) {
@@ -135,22 +111,48 @@ QString PdfTarget(const QString& pdf) {
                             .toStdString());
 }
 
+// Draws the cards that feed hands to the PDF, and replaces the target by the PDF only when all
+// of it was written; says what was written.
+void WriteCards(const QString& pdf, const QString& target, const CardLayout& layout,
+                const CardPicture& back, const std::function<void(CardPdf&)>& feed) {
+    // Until commit() the PDF is a temporary file beside the target, dropped on any failure.
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        ThrowCannotWrite(pdf, "erstellt");
+    CardPdf cards(file, layout, back);
+    feed(cards);
+    // As for lists: commit() would rename even when writing out the buffer failed.
+    if (!cards.Finish() || !CommitSave(file, cards.Bytes()))
+        ThrowCannotWrite(pdf, "geschrieben");
+    Say(QStringLiteral("%1: %2 auf %3 geschrieben.")
+            .arg(ShownPath(pdf), Counted(cards.Cards(), "Karte", "Karten"),
+                 Counted(cards.Pages(), "Seite", "Seiten")));
+}
+
+// A usage error of print found after the command line was read.
+int Usage(const QString& text) {
+    Complain(text);
+    Complain(QStringLiteral("Hilfe: gemino-lst --help"));
+    return ExitUsage;
+}
+
 } // namespace
 
 bool IsPrintOption(const QString& argument) {
+    PrintOptions none;
     const QString name = argument.section(u'=', 0, 0);
-    return name == QLatin1String("--size") || name == QLatin1String("--paper") ||
-           name == QLatin1String("--once") || name == QLatin1String("--backs");
+    return Flag(name, none) || name == QLatin1String("--size") ||
+           name == QLatin1String("--paper") || name == QLatin1String("--backs");
 }
 
 QString TakePrintOption(const QStringList& arguments, qsizetype& i, PrintOptions& options) {
     const QString& argument = arguments[i];
     const qsizetype equals = argument.indexOf(u'=');
     const QString name = equals < 0 ? argument : argument.left(equals);
-    if (name == QLatin1String("--once")) {
+    if (bool* flag = Flag(name, options)) {
         if (equals >= 0)
-            return QStringLiteral("--once nimmt keinen Wert an.");
-        options.once = true;
+            return QStringLiteral("%1 nimmt keinen Wert an.").arg(name);
+        *flag = true;
         return {};
     }
     QString value;
@@ -168,50 +170,72 @@ QString TakePrintOption(const QStringList& arguments, qsizetype& i, PrintOptions
 }
 
 int RunPrint(const LstRequest& request, const PrintOptions& options) {
-    const QString& list = request.list;
-    const QString pdf = request.inputs.value(0);
-    // A list named by mistake in the output's place would be replaced by the PDF.
-    if (!pdf.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        Complain(QStringLiteral("Die Ausgabe %1 muss auf .pdf enden.").arg(ShownPath(pdf)));
-        Complain(QStringLiteral("Hilfe: gemino-lst --help"));
-        return ExitUsage;
-    }
+    QStringList sources = QStringList{request.list} + request.inputs;
+    const QString pdf = sources.takeLast();
+    // A list or a picture named by mistake in the output's place would be replaced by the PDF.
+    if (!pdf.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return Usage(QStringLiteral("Die Ausgabe %1 muss auf .pdf enden.").arg(ShownPath(pdf)));
+    if (options.numbers && options.backs.isEmpty())
+        return Usage(QStringLiteral("--nummern gilt nur mit --backs: Die Nummern stehen auf den "
+                                    "Rückseiten."));
+    const bool fromList = IsListInput(sources);
+    CardLayout layout;
+    layout.paper = QPageSize(options.letter ? QPageSize::Letter : QPageSize::A4);
+    layout.card = options.card;
+    layout.fill = options.fill;
+    layout.numbers = options.numbers;
+    layout.name = NameOfInputs(sources);
+    const int copies = options.once ? 1 : 2;
     ProgressBar bar;
     try {
-        if (!QFileInfo(list).isFile())
-            throw LstFailure(NotFound(list));
+        QStringList files;
+        std::optional<PicListReader> reader;
+        if (fromList) {
+            if (!QFileInfo(sources.front()).isFile())
+                throw LstFailure(NotFound(sources.front()));
+        } else {
+            const FolderPictures inputs = PicturesOf(sources);
+            for (const QString& note : inputs.notes)
+                Complain(note);
+            files = inputs.files;
+        }
         const QString target = PdfTarget(pdf);
-        const QImage back =
-            options.backs.isEmpty() ? QImage() : ReadPicture(options.backs, options.backNumber);
-        PicListReader reader = Reading(list, [&] { return PicListReader(list); });
-        const int count = Reading(list, [&] { return ToolCount(reader); });
-        if (count == 0)
-            throw LstFailure(
-                QStringLiteral("Die Liste %1 enthält keine Bilder.").arg(ShownPath(list)));
-
-        // Until commit() the PDF is a temporary file beside the target, dropped on any failure.
-        QSaveFile file(target);
-        if (!file.open(QIODevice::WriteOnly))
-            ThrowCannotWrite(pdf, "erstellt");
-        const QPageSize paper(options.letter ? QPageSize::Letter : QPageSize::A4);
-        CardPdf cards(file, paper, options.card, back, QFileInfo(list).completeBaseName());
-        // Each picture is drawn as it is decoded, so only a few are held at a time.
-        bar.Start(QStringLiteral("Karten"), count);
-        Reading(list, [&] {
-            ReadList(reader, ToolReading(request.jobs, bar, [&](int, QImage picture, QByteArray) {
-                         cards.Add(picture);
-                         if (!options.once)
-                             cards.Add(picture);
-                     }));
+        const CardPicture back =
+            options.backs.isEmpty()
+                ? CardPicture{}
+                : BackCardPicture(options.backs, options.backNumber, options.card, options.fill);
+        const QString& list = sources.front();
+        int count = int(files.size());
+        if (fromList) {
+            Reading(list, [&] { reader.emplace(list); });
+            count = Reading(list, [&] { return ToolCount(*reader); });
+            if (count == 0)
+                throw LstFailure(
+                    QStringLiteral("Die Liste %1 enthält keine Bilder.").arg(ShownPath(list)));
+        } else if (count == 0) {
+            throw LstFailure(QStringLiteral("Es gibt keine Bilder zu drucken."));
+        }
+        layout.cards = count * copies;
+        // Each picture is drawn as it comes, so only a few are held at a time.
+        WriteCards(pdf, target, layout, back, [&](CardPdf& cards) {
+            bar.Start(QStringLiteral("Karten"), count);
+            const CardDelivery add = [&cards, copies](int number, CardPicture picture) {
+                cards.Add(picture, number, copies);
+            };
+            if (fromList) {
+                Reading(list, [&] {
+                    ReadList(*reader,
+                             ToolReading(request.jobs, bar,
+                                         [&add](int number, QImage picture, QByteArray jpeg) {
+                                             add(number, ListCardPicture(std::move(picture),
+                                                                         std::move(jpeg)));
+                                         }));
+                });
+            } else {
+                MakeFileCardPictures(files, options.card, options.fill, request.jobs, bar, add);
+            }
+            bar.Finish();
         });
-        bar.Finish();
-        // As for lists: commit() would rename even when writing out the buffer failed, and
-        // QPdfWriter reports no write that fell short.
-        if (!cards.Finish() || !CommitSave(file, cards.Bytes()))
-            ThrowCannotWrite(pdf, "geschrieben");
-        Say(QStringLiteral("%1: %2 auf %3 geschrieben.")
-                .arg(ShownPath(pdf), Counted(cards.Cards(), "Karte", "Karten"),
-                     Counted(cards.Pages(), "Seite", "Seiten")));
         return ExitSuccess;
     } catch (const std::exception& error) {
         bar.Finish();

@@ -97,12 +97,12 @@ struct ListDecode {
     int eighths;
 };
 
-ListDecode ListDecodeOf(const JpegHeader& header, bool halfSize) {
+ListDecode ListDecodeOf(const JpegHeader& header, bool halfSize, const PictureSizeRule& size) {
     const QSize stored(header.width, header.height);
     const QSize loaded = halfSize ? JpegScaledSize(stored, HalfSizeEighths) : stored;
     // The size rule sees the upright picture; the decoder works on the stored one.
     const bool swaps = SwapsSides(header.orientation);
-    const QSize target = ListPictureSize(swaps ? loaded.transposed() : loaded);
+    const QSize target = size(swaps ? loaded.transposed() : loaded);
     const QSize storedTarget = swaps ? target.transposed() : target;
     // libjpeg-turbo's DCT scaling does most of the reduction almost for free while decoding;
     // the smallest scale that still covers the target leaves one short area-averaging step.
@@ -139,9 +139,10 @@ int JpegEighthsFor(QSize stored, QSize target) {
     return 8;
 }
 
-std::uint64_t JpegListPictureMemory(const QByteArray& data, bool halfSize) {
-    return MemoryOf(data, [halfSize](const JpegHeader& header) {
-        return DecodeBytes(header, ListDecodeOf(header, halfSize).eighths);
+std::uint64_t JpegListPictureMemory(const QByteArray& data, bool halfSize,
+                                    const PictureSizeRule& size) {
+    return MemoryOf(data, [halfSize, &size](const JpegHeader& header) {
+        return DecodeBytes(header, ListDecodeOf(header, halfSize, size).eighths);
     });
 }
 
@@ -149,9 +150,10 @@ std::uint64_t JpegPictureMemory(const QByteArray& data) {
     return MemoryOf(data, [](const JpegHeader& header) { return DecodeBytes(header, 8); });
 }
 
-QImage JpegListPictureOf(const QString& path, const QByteArray& bytes, bool halfSize) {
+QImage JpegListPictureOf(const QString& path, const QByteArray& bytes, bool halfSize,
+                         const PictureSizeRule& size) {
     const JpegFile file = JpegFileOf(path, bytes);
-    const ListDecode plan = ListDecodeOf(file.header, halfSize);
+    const ListDecode plan = ListDecodeOf(file.header, halfSize, size);
     QImage decoded;
     try {
         decoded = DecodeJpegEighths(file.bytes.constData(), std::size_t(file.bytes.size()),
@@ -183,13 +185,13 @@ QImage LoadJpegPicture(const QString& path, DecodeBudget::Reservation& held) {
     return JpegNaturalPictureOf(path, file.bytes);
 }
 
-QImage MakeJpegListPicture(const QString& path, bool halfSize) {
+QImage MakeJpegListPicture(const QString& path, bool halfSize, const PictureSizeRule& size) {
     // Held until the decoded picture is gone, which JpegListPictureOf drops before it returns.
     const ReservedPictureFile file =
-        ReadReservedPictureFile(path, [halfSize](const QByteArray& data, bool) {
-            return JpegListPictureMemory(data, halfSize);
+        ReadReservedPictureFile(path, [halfSize, &size](const QByteArray& data, bool) {
+            return JpegListPictureMemory(data, halfSize, size);
         });
-    return JpegListPictureOf(path, file.bytes, halfSize);
+    return JpegListPictureOf(path, file.bytes, halfSize, size);
 }
 
 QImage MakeJpegListPictureFromData(const QString& name, const QByteArray& bytes, bool halfSize) {

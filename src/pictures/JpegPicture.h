@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DecodeBudget.h"
+#include "ListPicture.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -16,10 +17,11 @@
 int JpegEighthsFor(QSize stored, QSize target);
 
 // What decoding the JPEG data takes in memory (its pixels at the scale decoded and libjpeg's
-// whole-picture buffers): for its list picture, and at its natural size. 0 when the data holds no
-// readable header, or one of a picture no decode takes (the decoder refuses it before it
-// allocates anything).
-std::uint64_t JpegListPictureMemory(const QByteArray& data, bool halfSize);
+// whole-picture buffers): for its list picture (or the picture of another size rule), and at its
+// natural size. 0 when the data holds no readable header, or one of a picture no decode takes
+// (the decoder refuses it before it allocates anything).
+std::uint64_t JpegListPictureMemory(const QByteArray& data, bool halfSize,
+                                    const PictureSizeRule& size = ListPictureSize);
 std::uint64_t JpegPictureMemory(const QByteArray& data);
 
 // The picture at its natural size, turned upright by its EXIF orientation. The file's bytes and
@@ -30,8 +32,9 @@ QImage LoadJpegPicture(const QString& path, DecodeBudget::Reservation& held);
 // The list picture of a JPEG file, upright. Data that ends early is an error. halfSize: the size
 // rule starts from the picture decoded at half size (each side halved, rounded up) instead of the
 // full size. The file's bytes and the decode's memory are reserved from the process's decode
-// budget while it runs.
-QImage MakeJpegListPicture(const QString& path, bool halfSize);
+// budget while it runs. Another size rule than the list picture's makes a picture of its size.
+QImage MakeJpegListPicture(const QString& path, bool halfSize,
+                           const PictureSizeRule& size = ListPictureSize);
 
 // As above from the file's bytes, reserving the decode's memory alone; name only names the
 // picture in messages.
@@ -40,5 +43,6 @@ QImage MakeJpegListPictureFromData(const QString& name, const QByteArray& bytes,
 // The list picture, and the picture at its natural size turned upright by its EXIF
 // orientation, of data whose memory (JpegListPictureMemory, JpegPictureMemory) the caller has
 // reserved; path names the picture in messages.
-QImage JpegListPictureOf(const QString& path, const QByteArray& bytes, bool halfSize);
+QImage JpegListPictureOf(const QString& path, const QByteArray& bytes, bool halfSize,
+                         const PictureSizeRule& size = ListPictureSize);
 QImage JpegNaturalPictureOf(const QString& path, const QByteArray& bytes);

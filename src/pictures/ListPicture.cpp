@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <new>
@@ -72,10 +73,20 @@ QImage Finished(const QString& path, const QImage& picture) {
     return result;
 }
 
-QImage ToListPicture(const QString& path, QImage loaded) {
-    const QSize size = ListPictureSize(loaded.size());
+QImage ToListPicture(const QString& path, QImage loaded,
+                     const PictureSizeRule& rule = ListPictureSize) {
+    const QSize size = rule(loaded.size());
     return Finished(path, ScaledTo(std::move(loaded), size));
 }
+
+// How a picture is made from its file: its size rule, the size the helper draws an SVG at, and
+// whether a ".jpg" starts from its half-size decode.
+struct MadeAs {
+    PictureSizeRule size;
+    DrawSize svg;
+    PictureUse use;
+    bool halfSizeJpeg;
+};
 
 // Runs a load; memory that runs out anywhere in it is a load error naming the file.
 template <class Load> auto NamingMemory(const QString& path, Load&& load) {
@@ -93,6 +104,22 @@ QSize ListPictureSize(QSize loaded) {
     return LongSideSize(loaded, ListPictureSide);
 }
 
+QSize PrintPictureSize(QSize loaded, PrintSize size) {
+    if (loaded.isEmpty())
+        return {};
+    const bool wide = loaded.width() > loaded.height();
+    const int longSide = wide ? loaded.width() : loaded.height();
+    const int shortSide = wide ? loaded.height() : loaded.width();
+    if ((size.cover ? shortSide : longSide) <= size.side)
+        return loaded;
+    if (!size.cover)
+        return LongSideSize(loaded, size.side);
+    // The short side at size.side, the long one scaled alike, rounded as LongSideSize rounds.
+    const int other =
+        std::max(1, static_cast<int>(std::nearbyint(double(size.side) / shortSide * longSide)));
+    return wide ? QSize(other, size.side) : QSize(size.side, other);
+}
+
 bool HasListPictureExtension(const QString& path) {
     return FindFormat(path) != nullptr;
 }
@@ -108,28 +135,39 @@ bool TakesHalfSizeJpegPath(const QString& path) {
     return tail == u".jpg";
 }
 
-QImage MakeListPicture(const QString& path, PictureRules rules) {
+// The picture of the file, made as told.
+QImage MakePicture(const QString& path, const MadeAs& how) {
     const Format& format = FormatOf(path);
     return NamingMemory(path, [&]() -> QImage {
         DecodeBudget::Reservation held; // until the full-size picture is gone
         switch (format.decoder) {
         case Decoder::Jpeg:
-            return MakeJpegListPicture(path,
-                                       rules == PictureRules::Faces && TakesHalfSizeJpegPath(path));
+            return MakeJpegListPicture(path, how.halfSizeJpeg, how.size);
         case Decoder::Helper:
             return ToListPicture(
-                path, LoadMetafile(path,
-                                   format.drawnAtListSize
-                                       ? DrawSize{DrawSize::Rule::LongSide, ListPictureSide}
-                                       : DrawSize{},
-                                   held)
-                          .picture);
+                path,
+                LoadMetafile(path, format.drawnAtListSize ? how.svg : DrawSize{}, held).picture,
+                how.size);
         case Decoder::Qt:
             break;
         }
-        return ToListPicture(path,
-                             ReadQtPicture(path, format.qtFormat, PictureUse::ListPicture, held));
+        return ToListPicture(path, ReadQtPicture(path, format.qtFormat, how.use, held), how.size);
     });
+}
+
+QImage MakeListPicture(const QString& path, PictureRules rules) {
+    return MakePicture(path, {ListPictureSize, DrawSize{DrawSize::Rule::LongSide, ListPictureSide},
+                              PictureUse::ListPicture,
+                              rules == PictureRules::Faces && TakesHalfSizeJpegPath(path)});
+}
+
+QImage MakePrintPicture(const QString& path, PrintSize size) {
+    // A covering picture's long side is not known before the helper has drawn it: twice the
+    // side covers every picture up to 2:1 at full sharpness, a longer one a little less sharp.
+    const int drawn = std::min(size.cover ? 2 * size.side : size.side, kMaxMetafileSide);
+    return MakePicture(path, {[size](QSize loaded) { return PrintPictureSize(loaded, size); },
+                              DrawSize{DrawSize::Rule::LongSide, std::max(1, drawn)},
+                              PictureUse::NaturalSize, false});
 }
 
 QImage MakeListPictureFromData(const QString& name, const QByteArray& data, PictureRules rules) {

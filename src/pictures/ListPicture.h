@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 // Whose rules make the list picture: the card-face editor decodes ".jpg" paths at half size.
 enum class PictureRules { Faces, Backs };
@@ -17,6 +18,21 @@ inline constexpr int ListPictureSide = 200;
 // other 200 / long side * short side rounded to the nearest integer, an exact half to the even
 // one, but at least 1. An empty size gives an empty size.
 QSize ListPictureSize(QSize loaded);
+
+// The size a picture of the loaded (upright) size is scaled to: ListPictureSize for a list picture.
+using PictureSizeRule = std::function<QSize(QSize loaded)>;
+
+// How large a picture to print is made: `side` pixels on its long side (it fits in a square of
+// that side) or, to cover such a square, on its short side; never more than its own pixels.
+struct PrintSize {
+    int side = 0;
+    bool cover = false;
+};
+
+// The size of the picture to print for a loaded picture of that size: the loaded size itself
+// when its side in question is no longer than size.side, else scaled down to it, the other side
+// rounded to the nearest integer (an exact half to the even one), at least 1.
+QSize PrintPictureSize(QSize loaded, PrintSize size);
 
 // True when the card-face editor decodes the path as a JPEG at half size: the whole path from
 // its first "." on (also a dot in a folder name), lowered A-Z only, is ".jpg".
@@ -32,6 +48,12 @@ bool HasListPictureExtension(const QString& path);
 // threads at once; the full-size picture's memory is taken from the process's decode budget
 // (PictureDecodeBudget) and given back before the call returns.
 QImage MakeListPicture(const QString& path, PictureRules rules);
+
+// The picture of the file at PrintPictureSize, for printing: read, decoded, bounded, refused and
+// turned upright exactly as MakeListPicture under the card-back editor's rules reads it (every
+// file at its full size), only scaled to another size. An SVG, which has no pixels of its own, is
+// drawn at the size asked for (covering a square: up to twice that side long, then scaled).
+QImage MakePrintPicture(const QString& path, PrintSize size);
 
 // As MakeListPicture for a file of that name holding data, read from memory: the name chooses
 // the decoder by its extension and names the picture in messages. EMF, WMF and SVG are drawn by

@@ -338,6 +338,7 @@ JpegHeader ReadJpegHeader(const char* data, std::size_t size) {
     header.height = static_cast<int>(decoder.cinfo.image_height);
     header.progressive = decoder.cinfo.progressive_mode;
     header.arithmetic = decoder.cinfo.arith_code;
+    header.components = decoder.cinfo.num_components;
     header.bufferBytes = BufferBytes(decoder.cinfo);
     // The first APP1 that is EXIF counts; others (XMP) also use APP1.
     for (jpeg_saved_marker_ptr marker = decoder.cinfo.marker_list; marker != nullptr;

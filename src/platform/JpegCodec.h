@@ -36,6 +36,7 @@ struct JpegHeader {
     int orientation = 1;
     bool progressive = false;
     bool arithmetic = false; // arithmetic-coded rather than Huffman-coded
+    int components = 0;      // colour components: 1 grey, 3 YCbCr or RGB, 4 CMYK or YCCK
     // What libjpeg keeps of the whole picture while it decodes a file of several scans (every
     // block's coefficients, whatever the output scale), in bytes; 0 for a file of one scan, which
     // it decodes row by row.

@@ -214,13 +214,15 @@ Failure FailureOf(const std::function<QImage()>& load) {
     return {};
 }
 
-// "&Hinzufügen" and the preview both refuse the file with a load error of that kind that names
-// it and says that.
+// "&Hinzufügen", the preview and print all refuse the file with a load error of that kind that
+// names it and says that.
 void ExpectLoadError(const QString& path, Kind kind, const char* says) {
     const std::string shown = QDir::toNativeSeparators(path).toStdString();
     for (const Failure& failure :
          {FailureOf([&] { return MakeListPicture(path, PictureRules::Faces); }),
-          FailureOf([&] { return LoadPreviewPicture(path).picture; })}) {
+          FailureOf([&] { return LoadPreviewPicture(path).picture; }), FailureOf([&] {
+              return MakePrintPicture(path, PrintSize{591, true});
+          })}) {
         EXPECT_EQ(failure.kind, kind) << failure.text;
         EXPECT_NE(failure.text.find(shown), std::string::npos) << failure.text;
         EXPECT_NE(failure.text.find(says), std::string::npos) << failure.text;

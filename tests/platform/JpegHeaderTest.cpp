@@ -70,7 +70,7 @@ TEST(ReadJpegHeaderTest, SizeAndExifOrientation) {
     EXPECT_THROW(ReadJpegHeader(nullptr, 0), EJPEG);
 }
 
-TEST(ReadJpegHeaderTest, CodingAndTheBuffersOfAFileOfSeveralScans) {
+TEST(ReadJpegHeaderTest, CodingComponentsAndTheBuffersOfAFileOfSeveralScans) {
     const QImage noise = Noise(64, 64);
     struct Case {
         const char* name;
@@ -78,6 +78,7 @@ TEST(ReadJpegHeaderTest, CodingAndTheBuffersOfAFileOfSeveralScans) {
         bool progressive;
         bool arithmetic;
         std::uint64_t bufferBytes;
+        int components = 3;
     };
     // Coefficients of 64 x 2 bytes per block, each component's blocks rounded up to whole
     // sampling units: 300 x 200 at 4:2:0 is 38 x 26 luma and twice 19 x 13 chroma blocks.
@@ -91,7 +92,9 @@ TEST(ReadJpegHeaderTest, CodingAndTheBuffersOfAFileOfSeveralScans) {
         {"arithmetic progressive", EncodeJpeg(noise, DenseData(true, true)), true, true,
          3 * 8 * 8 * 128},
         {"progressive grey", EncodeJpeg(Gradient(16, 16), Greyscale(true)), true, false,
-         2 * 2 * 128},
+         2 * 2 * 128, 1},
+        {"grey", EncodeJpeg(Gradient(16, 16), Greyscale()), false, false, 0, 1},
+        {"Adobe CMYK", EncodeJpeg(Gradient(16, 16), AdobeCmyk()), false, false, 0, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,6 +102,7 @@ TEST(ReadJpegHeaderTest, CodingAndTheBuffersOfAFileOfSeveralScans) {
         EXPECT_EQ(header.progressive, c.progressive);
         EXPECT_EQ(header.arithmetic, c.arithmetic);
         EXPECT_EQ(header.bufferBytes, c.bufferBytes);
+        EXPECT_EQ(header.components, c.components);
     }
 }
 

@@ -112,13 +112,13 @@ TEST_F(PrintSafetyTest, TheOutputReplacesOnlyAPdfAndALinkIsFollowedOnlyToOne) {
         GTEST_SKIP() << "the device cases need the right to make a device node (root)";
 }
 
-// Qt's PDF writer goes on when the disk takes only part of a write and reports nothing: the tool
-// checks every write and the file's size, so a full disk gives no broken PDF in place of the old.
+// A disk may take only part of a write, and a buffered file reports nothing for it: the tool checks
+// every write and the file's size, so a full disk gives no broken PDF in place of the old.
 TEST_F(PrintSafetyTest, AFullDiskLeavesTheOldPdfAndNoBrokenOne) {
     SmallFileSystem disk(64);
     if (!disk.IsMounted())
         GTEST_SKIP() << disk.Problem().toStdString();
-    // Noise stays large even compressed without loss: each picture takes some 120 kB in the PDF.
+    // Noise stays large as JPEG: the PDF holds the records as they are, more than the disk takes.
     std::vector<QImage> noise;
     std::uint32_t state = 12345;
     for (int i = 0; i < 3; ++i) {
@@ -132,6 +132,7 @@ TEST_F(PrintSafetyTest, AFullDiskLeavesTheOldPdfAndNoBrokenOne) {
         noise.push_back(picture);
     }
     WriteList(Path("rauschen.lst"), noise);
+    ASSERT_GT(QFileInfo(Path("rauschen.lst")).size(), 64 * 1024);
     WriteList(Path("klein.lst"), Solids(2));
     const QString pdf = disk.Path() + QStringLiteral("/karten.pdf");
     const QByteArray old = "%PDF-1.4\n% die alte Datei\n";

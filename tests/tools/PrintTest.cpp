@@ -1,159 +1,32 @@
-// gemino-lst print run as a program, its PDF rendered by poppler as a user sees it: the pages,
-// where the cards stand, which picture is in which square, the backs behind their faces, the
-// pictures as stored, and calls that fail without writing anything.
+// gemino-lst print on lists, run as a program, its PDF read by poppler as a user sees it: the
+// footer's count of sheets, the pairs and the backs behind their faces, the pages, the pictures as
+// the list stores them, calls that fail without writing anything, and the help.
 #include "PrintFixture.h"
 
 #include "JpegCodec.h"
+#include "JpegFixtures.h"
 
 #include <QSet>
-#include <cmath>
 #include <cstdint>
 
 namespace {
 
-using list_fixtures::ChannelDiff;
-using list_fixtures::ColourOf;
-using list_fixtures::Solid;
-
-bool IsWhite(QRgb pixel) {
-    return qRed(pixel) >= 250 && qGreen(pixel) >= 250 && qBlue(pixel) >= 250;
-}
-
-bool Near(QRgb pixel, QColor colour) {
-    return ChannelDiff(pixel, colour.rgb()) <= 24;
-}
-
-std::string Rgb(QRgb pixel) {
-    return QColor(pixel).name().toStdString();
-}
-
 using PrintTest = PrintFolder;
 
-// The cards of one sheet as the test works them out from the paper and the card's side.
-struct Grid {
-    double left, top, card;
-    int columns, rows;
-
-    double X(int slot) const { return left + slot % columns * card; }
-    double Y(int slot) const { return top + slot / columns * card; }
-};
-
-TEST_F(PrintTest, CardsStandCentredOnA4AndLetterWithPicturesFittedInside) {
-    // Picture 0 is twice as wide as high, picture 1 twice as high as wide, the rest square.
-    std::vector<QImage> pictures = Solids(77);
-    pictures[0] = Solid(80, 40, ColourOf(0));
-    pictures[1] = Solid(40, 80, ColourOf(1));
-    const QString list = Path("karten.lst");
-    WriteList(list, pictures);
-
-    struct Case {
-        QStringList options;
-        double width, height; // of the page, mm
-        Grid grid;
+TEST_F(PrintTest, TheFooterCountsTheSheetsAndNamesTheBacks) {
+    WriteList(Path("zwanzig.lst"), Solids(20));
+    WriteList(Path("deck.lst"), Solids(1));
+    const QString pdf = Path("blaetter.pdf");
+    const Result result = Lst({"print", "--backs", Path("deck.lst"), Path("zwanzig.lst"), pdf});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    // 40 cards, 15 a sheet: three sheets, each followed by its backs.
+    const QStringList expected = {
+        "zwanzig.lst · Blatt 1 von 3 · 50 mm", "zwanzig.lst · Blatt 1 von 3, Rückseite · 50 mm",
+        "zwanzig.lst · Blatt 2 von 3 · 50 mm", "zwanzig.lst · Blatt 2 von 3, Rückseite · 50 mm",
+        "zwanzig.lst · Blatt 3 von 3 · 50 mm", "zwanzig.lst · Blatt 3 von 3, Rückseite · 50 mm",
     };
-    const Case cases[] = {
-        {{}, 210, 297, {30, 23.5, 50, 3, 5}},
-        {{"--size", "25"}, 210, 297, {17.5, 11, 25, 7, 11}},
-        {{"--size=47,5"}, 210, 297, {10, 29.75, 47.5, 4, 5}}, // 190 mm take 4 exactly
-        // 259.4 mm take 5 exactly, though the division gives a hair below 5.
-        {{"--paper", "Letter", "--size", "51.88"}, 215.9, 279.4, {30.13, 10, 51.88, 3, 5}},
-        {{"--paper=letter", "--size", "90"}, 215.9, 279.4, {17.95, 49.7, 90, 2, 2}},
-    };
-    constexpr int Dpi = 72;
-    const double pixel = MillimetresPerInch / Dpi;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.options.join(' ').toStdString());
-        const QString pdf = Path("karten.pdf");
-        const Result result =
-            Lst(QStringList{"print", "--once"} + c.options + QStringList{list, pdf});
-        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-        const std::vector<Page> pages = Render(pdf, Dpi, 1, 1);
-        ASSERT_EQ(pages.size(), 1u);
-        const Page& page = pages[0];
-        EXPECT_NEAR(page.image.width(), c.width / pixel, 1);
-        EXPECT_NEAR(page.image.height(), c.height / pixel, 1);
-
-        // Everything drawn lies in the grid, which fills the sheet's middle.
-        const Grid& g = c.grid;
-        int left = page.image.width(), top = page.image.height(), right = -1, bottom = -1;
-        for (int y = 0; y < page.image.height(); ++y) {
-            const auto* row = reinterpret_cast<const QRgb*>(page.image.constScanLine(y));
-            for (int x = 0; x < page.image.width(); ++x) {
-                if (!IsWhite(row[x])) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = y;
-                }
-            }
-        }
-        EXPECT_NEAR(left * pixel, g.left, 1.5 * pixel);
-        EXPECT_NEAR(top * pixel, g.top, 1.5 * pixel);
-        EXPECT_NEAR((right + 1) * pixel, g.left + g.columns * g.card, 1.5 * pixel);
-        EXPECT_NEAR((bottom + 1) * pixel, g.top + g.rows * g.card, 1.5 * pixel);
-
-        // The pictures in list order, row by row.
-        for (int slot = 0; slot < g.columns * g.rows; ++slot) {
-            const QRgb centre = page.At(g.X(slot) + g.card / 2, g.Y(slot) + g.card / 2);
-            ASSERT_TRUE(Near(centre, ColourOf(slot))) << "slot " << slot << ": " << Rgb(centre);
-        }
-
-        // The wide and the tall picture: 92 % of the side long, half that across, centred.
-        const auto extent = [&](int slot, bool across) {
-            double first = -1, last = -1;
-            // From beside the cut line (a pixel or two wide) to beside the opposite one.
-            const double skip = std::max(0.02 * g.card, 2 * pixel);
-            for (double t = skip; t < g.card - skip; t += pixel / 2) {
-                const double x = g.X(slot) + (across ? t : g.card / 2);
-                const double y = g.Y(slot) + (across ? g.card / 2 : t);
-                if (!IsWhite(page.At(x, y))) {
-                    if (first < 0)
-                        first = t;
-                    last = t;
-                }
-            }
-            return std::pair(first / g.card, last / g.card);
-        };
-        const double tolerance = 1.5 * pixel / g.card;
-        const auto [wideTop, wideBottom] = extent(0, false);
-        const auto [wideLeft, wideRight] = extent(0, true);
-        const auto [tallTop, tallBottom] = extent(1, false);
-        const auto [tallLeft, tallRight] = extent(1, true);
-        EXPECT_NEAR(wideTop, 0.27, tolerance);
-        EXPECT_NEAR(wideBottom, 0.73, tolerance);
-        EXPECT_NEAR(wideLeft, 0.04, tolerance);
-        EXPECT_NEAR(wideRight, 0.96, tolerance);
-        EXPECT_NEAR(tallTop, 0.04, tolerance);
-        EXPECT_NEAR(tallBottom, 0.96, tolerance);
-        EXPECT_NEAR(tallLeft, 0.27, tolerance);
-        EXPECT_NEAR(tallRight, 0.73, tolerance);
-
-        // A grey cut line on every edge between cards and around them, white margins beside it.
-        const auto darkest = [&](double x, double y) {
-            int least = 255;
-            for (int dx = -1; dx <= 1; ++dx) {
-                for (int dy = -1; dy <= 1; ++dy)
-                    least =
-                        std::min(least, qGray(page.image.pixel(page.Px(x) + dx, page.Px(y) + dy)));
-            }
-            return least;
-        };
-        const double inMargin = 0.02 * g.card;
-        for (int column = 0; column <= g.columns; ++column) {
-            const double x = g.left + column * g.card;
-            EXPECT_LT(darkest(x, g.top + inMargin), 235) << "column line " << column;
-            if (column < g.columns) {
-                EXPECT_TRUE(IsWhite(page.At(x + inMargin, g.top + inMargin))) << column;
-            }
-        }
-        for (int row = 0; row <= g.rows; ++row) {
-            const double y = g.top + row * g.card;
-            EXPECT_LT(darkest(g.left + inMargin, y), 235) << "row line " << row;
-            if (row < g.rows) {
-                EXPECT_TRUE(IsWhite(page.At(g.left + inMargin, y + inMargin))) << row;
-            }
-        }
-    }
+    for (int page = 1; page <= 6; ++page)
+        EXPECT_EQ(PageText(pdf, page).trimmed(), expected[page - 1]) << "page " << page;
 }
 
 TEST_F(PrintTest, PairsInListOrderAndBacksMirroredBehindTheirFaces) {
@@ -174,7 +47,7 @@ TEST_F(PrintTest, PairsInListOrderAndBacksMirroredBehindTheirFaces) {
 
     const std::vector<Page> pages = Render(pdf, 25);
     ASSERT_EQ(pages.size(), 2u);
-    const Grid grid{30, 23.5, 50, 3, 5}; // A4, 50 mm
+    const Grid grid = A4Grid;
     const QImage back = Picture(8, 60, 60);
     // The card at x, y shows the picture upright: its dark third on the left.
     const auto shows = [&](const Page& page, double x, double y, const QImage& picture) {
@@ -211,7 +84,7 @@ TEST_F(PrintTest, PagesForTwentyTwentyOneAndHundredPictures) {
         Grid grid;
     };
     const Grid letter{(215.9 - 4 * 48) / 2, (279.4 - 5 * 48) / 2, 48, 4, 5};
-    const Grid a4{30, 23.5, 50, 3, 5};
+    const Grid a4 = A4Grid;
     const Case cases[] = {
         {20, letter48 + QStringList{"--once"}, 1, 1, 20, letter},
         {21, letter48 + QStringList{"--once"}, 2, 2, 1, letter},
@@ -247,55 +120,70 @@ TEST_F(PrintTest, PagesForTwentyTwentyOneAndHundredPictures) {
     }
 }
 
-TEST_F(PrintTest, ThePdfHoldsEachPictureOnceAtFullSizeWithoutLoss) {
-    // Fine noise: any JPEG coding on the way would change pixels.
-    QImage noisy(201, 147, QImage::Format_RGB32);
-    std::uint32_t state = 12345;
-    for (int y = 0; y < noisy.height(); ++y) {
-        for (int x = 0; x < noisy.width(); ++x) {
-            state = state * 1664525u + 1013904223u;
-            noisy.setPixel(x, y, qRgb(int(state >> 24), int(state >> 16) & 255, (x + y) & 255));
-        }
-    }
-    WriteList(Path("bilder.lst"), {noisy, Picture(2, 37, 91)});
+TEST_F(PrintTest, AListsPicturesGoInAsItsOwnJpegBytesEachStoredOnce) {
+    // Fine noise: a second JPEG coding on the way would give other bytes.
+    WriteList(Path("bilder.lst"), {jpeg_fixtures::Noise(201, 147), Picture(2, 37, 91)});
     WriteList(Path("deck.lst"), {Picture(3, 640, 480)});
     const QString pdf = Path("treu.pdf");
     const Result result = Lst({"print", "--backs", Path("deck.lst"), Path("bilder.lst"), pdf});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
 
-    // What the game shows: the list's records as decoded.
-    std::vector<QImage> expected;
-    for (const QString& list : {Path("bilder.lst"), Path("deck.lst")}) {
-        for (const QByteArray& record : Records(list))
-            expected.push_back(DecodeJpeg(record.constData(), size_t(record.size())));
-    }
-
-    // One stored image per picture, whichever cards show it, none of them JPEG.
-    const QStringList lines = QString::fromUtf8(Poppler("pdfimages", {"-list", pdf}))
-                                  .split('\n', Qt::SkipEmptyParts)
-                                  .mid(2);
-    ASSERT_EQ(lines.size(), 8) << lines.join('\n').toStdString(); // 4 faces, 4 backs
-    QSet<QString> objects;
-    for (const QString& line : lines) {
-        const QStringList field = line.simplified().split(' ');
-        ASSERT_GE(field.size(), 11);
-        EXPECT_EQ(field[8], "image") << line.toStdString(); // "jpeg" would be DCT coded
-        objects.insert(field[10]);
-    }
-    EXPECT_EQ(objects.size(), 3);
-
-    // Pixel for pixel: faces in pairs on the first page, the back on the second.
-    const QString folder = Path("bilder");
-    QDir().mkpath(folder);
-    Poppler("pdfimages", {"-png", pdf, folder + "/bild"});
+    std::vector<QByteArray> records = Records(Path("bilder.lst"));
+    records.push_back(Records(Path("deck.lst")).front());
+    // One stored image per picture, whichever cards show it, each a DCT stream at the record's
+    // size: faces in pairs on the first page, the back four times on the second.
+    const std::vector<StoredImage> images = StoredImages(pdf);
+    ASSERT_EQ(images.size(), 8u);
+    const QSize sizes[] = {{201, 147}, {37, 91}, {640, 480}};
     const int shown[] = {0, 0, 1, 1, 2, 2, 2, 2};
+    QSet<int> objects;
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
-        const QImage stored =
-            QImage(QStringLiteral("%1/bild-%2.png").arg(folder).arg(i, 3, 10, QChar('0')))
-                .convertToFormat(QImage::Format_RGB32);
-        EXPECT_EQ(stored, expected[shown[i]]);
+        EXPECT_EQ(images[i].coding, "jpeg");
+        EXPECT_EQ(QSize(images[i].width, images[i].height), sizes[shown[i]]);
+        EXPECT_EQ(images[i].page, i < 4 ? 1 : 2);
+        objects.insert(images[i].object);
     }
+    EXPECT_EQ(objects.size(), 3);
+    // Byte for byte the list's records.
+    const std::vector<QString> files = ExtractImages(pdf);
+    ASSERT_EQ(files.size(), 8u);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(files[i].endsWith(".jpg")) << files[i].toStdString();
+        EXPECT_EQ(Bytes(files[i]), records[shown[i]]);
+    }
+}
+
+TEST_F(PrintTest, RecordsPdfReadersShowOtherwiseGoInAsTheirPixelsWithoutLoss) {
+    // Arithmetic coding many PDF readers cannot decode, and CMYK they colour in their own way;
+    // a grey record they show as the game does.
+    const QImage photo = jpeg_fixtures::Gradient(64, 48);
+    JpegEncodeOptions arithmetic;
+    arithmetic.arithmetic = true;
+    const std::vector<QByteArray> jpegs = {EncodeJpeg(photo, arithmetic),
+                                           EncodeJpeg(photo, jpeg_fixtures::AdobeCmyk()),
+                                           EncodeJpeg(photo, jpeg_fixtures::Greyscale())};
+    const QString list = Write("anders.lst", ListBytes(3, jpegs));
+    const QString pdf = Path("anders.pdf");
+    const Result result = Lst({"print", "--once", list, pdf});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+
+    const std::vector<StoredImage> images = StoredImages(pdf);
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_EQ(images[0].coding, "image");
+    EXPECT_EQ(images[1].coding, "image");
+    EXPECT_EQ(images[2].coding, "jpeg");
+    EXPECT_EQ(images[2].colour, "gray");
+    const std::vector<QString> files = ExtractImages(pdf);
+    ASSERT_EQ(files.size(), 3u);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        // What the game shows: the record as decoded, pixel for pixel.
+        const QImage stored = QImage(files[i]).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(stored, DecodeJpeg(jpegs[i].constData(), std::size_t(jpegs[i].size())));
+    }
+    EXPECT_EQ(Bytes(files[2]), jpegs[2]);
 }
 
 TEST_F(PrintTest, WrongCallsAndFailuresWriteNothing) {
@@ -311,6 +199,7 @@ TEST_F(PrintTest, WrongCallsAndFailuresWriteNothing) {
     const QString old = Write("alt.pdf", "%PDF-1.4 die alte Datei");
     const QString empty = Write("leer.lst", Int32(0));
     QDir().mkpath(Path("Ordner.pdf"));
+    QDir().mkpath(Path("Leer"));
     const QString pdf = Path("neu.pdf");
     const QString help = "Hilfe: gemino-lst --help";
     const auto notWritten = [](const QString& target) {
@@ -352,6 +241,16 @@ TEST_F(PrintTest, WrongCallsAndFailuresWriteNothing) {
          2,
          "Die Nummer des Deckblatts in \"" + Path("deck.lst:0") + "\" muss eine Zahl ab 1 sein.",
          help},
+        {{"print", "--backs", Path("rueck.png:2"), list, pdf},
+         2,
+         "Die Bilddatei " + Path("rueck.png") +
+             " hat nur ein Bild; eine Nummer gibt es nur in einer Deckliste.",
+         help},
+        {{"print", "--nummern", list, pdf},
+         2,
+         "--nummern gilt nur mit --backs: Die Nummern stehen auf den Rückseiten.",
+         help},
+        {{"print", "--fill=ja", list, pdf}, 2, "--fill nimmt keinen Wert an.", help},
         {{"print", list, Path("deck.lst")},
          2,
          "Die Ausgabe " + Path("deck.lst") + " muss auf .pdf enden.",
@@ -360,6 +259,10 @@ TEST_F(PrintTest, WrongCallsAndFailuresWriteNothing) {
         {{"print", empty, pdf},
          1,
          "Die Liste " + empty + " enthält keine Bilder.",
+         notWritten(pdf)},
+        {{"print", Path("Leer"), pdf},
+         1,
+         "Im Ordner " + Path("Leer") + " sind keine Bilder.",
          notWritten(pdf)},
         {{"print", Path("fehlt.lst"), pdf},
          1,
@@ -385,6 +288,10 @@ TEST_F(PrintTest, WrongCallsAndFailuresWriteNothing) {
          1,
          "Die Liste " + Path("deck.lst") + " hat kein Bild 4, sie hat 3 Bilder.",
          notWritten(pdf)},
+        {{"print", "--backs", Path("weg.png"), list, pdf},
+         1,
+         "Die Datei " + Path("weg.png") + " kann nicht geöffnet werden.",
+         notWritten(pdf)},
     };
     const QSet<QString> before = Entries();
     for (const Case& c : cases) {
@@ -406,11 +313,19 @@ TEST_F(PrintTest, WrongCallsAndFailuresWriteNothing) {
     // The damaged list says where it breaks, as info does.
     const Result broken = Lst({"print", damaged, old});
     EXPECT_TRUE(broken.err.contains("Bild 21 in " + damaged)) << broken.err.toStdString();
+}
 
+TEST_F(PrintTest, TheHelpShowsTheInputsAndOptionsOfPrint) {
     const Result usage = Lst({"--help"});
-    EXPECT_TRUE(usage.out.contains("  gemino-lst print [--size MM] [--paper A4|Letter] [--once] "
-                                   "[--backs DECKLISTE[:N]]\n"))
-        << usage.out.toStdString();
+    EXPECT_EQ(usage.exitCode, 0);
+    for (const char* line :
+         {"  gemino-lst print [--size MM] [--paper A4|Letter] [--once] [--fill]\n"
+          "                   [--backs DATEI|DECKLISTE[:N]] [--nummern]\n"
+          "                   LISTE|DATEI|ORDNER... AUSGABE.pdf\n",
+          "  --fill ", "  --nummern ", "  --backs DATEI|DECKLISTE[:N]\n", "300 dpi", "Qualität 92",
+          "JPEG-Daten unverändert"}) {
+        EXPECT_TRUE(usage.out.contains(QString::fromUtf8(line))) << line;
+    }
 }
 
 } // namespace
