@@ -56,8 +56,9 @@ QImage DecodeJpegEighths(const char* data, std::size_t size, int eighths,
 // rounded up (1001 x 751 at 4/8 is 501 x 376).
 QSize JpegScaledSize(QSize stored, int eighths);
 
-// Encoder settings. List files always use the defaults; the other settings make pictures the way
-// other programs write them (progressive, greyscale, Adobe CMYK), for tests and benchmarks.
+// Encoder settings. List files always use the defaults; print encodes its pictures at a higher
+// quality; the other settings make pictures the way other programs write them (progressive,
+// greyscale, Adobe CMYK, arithmetic coding), for tests and benchmarks.
 struct JpegEncodeOptions {
     enum class Colours { Rgb, Greyscale, AdobeCmyk };
     int quality = 85;
