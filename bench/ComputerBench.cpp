@@ -3,9 +3,9 @@
 // A plain program, not a Google Benchmark: what it measures is play, not time.
 //
 //     gemino_computer_bench [GAMES]     (10000 games per pairing and board size by default)
-#include "ComputerPlayer.h"
-#include "GameModel.h"
-#include "GameView.h"
+#include "game/ComputerPlayer.h"
+#include "game/GameModel.h"
+#include "game/GameView.h"
 
 #include <array>
 #include <chrono>

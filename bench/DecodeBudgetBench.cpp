@@ -3,9 +3,9 @@
 // 1, 2 and 4 jobs, with the budget and with a limit so high that it never waits (as before there
 // was one). Besides the time, the counters give the process's peak resident memory during the run
 // and the most bytes reserved at once; under the budget neither grows with the jobs.
-#include "DecodeBudget.h"
-#include "DecodePipeline.h"
-#include "ListPicture.h"
+#include "pictures/DecodeBudget.h"
+#include "pictures/DecodePipeline.h"
+#include "pictures/ListPicture.h"
 
 #include <QFile>
 #include <QGuiApplication>

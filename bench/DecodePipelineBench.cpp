@@ -3,13 +3,13 @@
 // reader. The CPU column is the whole process's, so it shows what the threads cost in all.
 // "--write-photos FOLDER" only writes the photos, for comparing tools on the same files.
 #include "BenchPhoto.h"
-#include "DecodePipeline.h"
-#include "Dialogs.h"
-#include "JpegCodec.h"
-#include "ListPicture.h"
-#include "PicListFile.h"
-#include "PictureList.h"
-#include "StartupLoaders.h"
+#include "piclist/PicListFile.h"
+#include "piclist/PictureList.h"
+#include "piclist/StartupLoaders.h"
+#include "pictures/DecodePipeline.h"
+#include "pictures/ListPicture.h"
+#include "platform/Dialogs.h"
+#include "platform/JpegCodec.h"
 
 #include <QApplication>
 #include <QDir>

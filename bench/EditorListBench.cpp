@@ -1,10 +1,10 @@
 // Storing and loading a 100-picture list through the card-face editor's commands against the bare
 // list writer and reader: the editor's own share (progress row, grid, board redraw).
-#include "Dialogs.h"
-#include "GameSession.h"
-#include "PicListFile.h"
-#include "PictureList.h"
-#include "Spiel_U.h"
+#include "editors/Spiel_U.h"
+#include "piclist/PicListFile.h"
+#include "piclist/PictureList.h"
+#include "platform/Dialogs.h"
+#include "session/GameSession.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // Paint time of the picture grid with 100 thumbnails, the whole paint area and one screen, for
 // both stretch modes. Measured, never asserted.
-#include "PictureGrid.h"
-#include "PictureList.h"
+#include "editors/PictureGrid.h"
+#include "piclist/PictureList.h"
 
 #include <QPainter>
 #include <benchmark/benchmark.h>

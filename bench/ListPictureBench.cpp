@@ -1,9 +1,9 @@
 // Making list pictures from camera-sized JPEGs, against bare libjpeg-turbo decoding of the same
 // files at the DCT scale the list picture uses and at half size.
 #include "BenchPhoto.h"
-#include "JpegCodec.h"
-#include "JpegPicture.h"
-#include "ListPicture.h"
+#include "pictures/JpegPicture.h"
+#include "pictures/ListPicture.h"
+#include "platform/JpegCodec.h"
 
 #include <QByteArray>
 #include <QFile>

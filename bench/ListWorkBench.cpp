@@ -2,13 +2,13 @@
 // at the edge of the budgets read as the start-up reads them. peak_MB is the whole process's:
 // run one start-up benchmark per process (--benchmark_filter) to see its own.
 #include "BenchPhoto.h"
-#include "Dialogs.h"
-#include "Errors.h"
-#include "JpegCodec.h"
 #include "JpegFixtures.h"
-#include "PicListFile.h"
-#include "PictureList.h"
-#include "StartupLoaders.h"
+#include "piclist/PicListFile.h"
+#include "piclist/PictureList.h"
+#include "piclist/StartupLoaders.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/JpegCodec.h"
 
 #include <QFile>
 #include <QGuiApplication>

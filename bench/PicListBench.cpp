@@ -1,8 +1,8 @@
 // Writing and reading a 100-picture list file, against encoding and decoding the same pictures
 // in memory, so the file format's own cost shows as the difference.
-#include "JpegCodec.h"
-#include "PicListFile.h"
-#include "PictureList.h"
+#include "piclist/PicListFile.h"
+#include "piclist/PictureList.h"
+#include "platform/JpegCodec.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

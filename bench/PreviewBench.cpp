@@ -1,10 +1,10 @@
 // The picture dialog's preview of a 12-megapixel photo: the preview's loader, the whole way from
 // highlighting the file to the picture in the pane, and the full-size decode the preview once did.
 #include "BenchPhoto.h"
-#include "JpegCodec.h"
-#include "JpegPicture.h"
-#include "ListPicture.h"
-#include "PicturePreview.h"
+#include "pictures/JpegPicture.h"
+#include "pictures/ListPicture.h"
+#include "platform/JpegCodec.h"
+#include "platform/PicturePreview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

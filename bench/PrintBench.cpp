@@ -6,8 +6,8 @@
 // "--write-lists FOLDER" only writes the two lists, for timing the command by hand
 // (bench/compare-img2pdf.sh does).
 #include "BenchPhoto.h"
-#include "PicListFile.h"
-#include "PictureList.h"
+#include "piclist/PicListFile.h"
+#include "piclist/PictureList.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // Time of the start-up sequence with the default picture lists: settings, both lists, tiles and
 // the first deal. Measured, never asserted.
-#include "DefaultLists.h"
-#include "Dialogs.h"
-#include "Program.h"
-#include "Settings.h"
+#include "app/Program.h"
+#include "artwork/DefaultLists.h"
+#include "platform/Dialogs.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // Fuzz target: our JPEG codec's header reader and decoder at full size, half size and through
 // the DCT-scaled path, with the sizes each must give.
-#include "Errors.h"
-#include "JpegCodec.h"
-#include "JpegMarkers.h"
+#include "platform/Errors.h"
+#include "platform/JpegCodec.h"
+#include "platform/JpegMarkers.h"
 
 #include <QImage>
 

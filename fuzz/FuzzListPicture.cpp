@@ -1,7 +1,7 @@
 // Fuzz target: list pictures made from picture files read by Qt's readers and our JPEG path,
 // chosen by the extension the first byte selects.
-#include "Errors.h"
-#include "ListPicture.h"
+#include "pictures/ListPicture.h"
+#include "platform/Errors.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,8 +1,8 @@
 // Fuzz target: the metafile helper's EMF, WMF and SVG rendering, in-process, for pictures the
 // helper's memory limit lets through; the first byte selects the name (".emf", ".wmf", none or
 // ".svg").
-#include "MetafileClient.h"
-#include "MetafileRender.h"
+#include "metafile/MetafileClient.h"
+#include "metafile/MetafileRender.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,10 +1,10 @@
 // Fuzz target: the list reader over a list file's bytes, with the card faces' record limit and
 // without one as for the card backs.
-#include "Errors.h"
-#include "JpegCodec.h"
-#include "PicListFile.h"
-#include "PictureList.h"
-#include "StartupLoaders.h"
+#include "piclist/PicListFile.h"
+#include "piclist/PictureList.h"
+#include "piclist/StartupLoaders.h"
+#include "platform/Errors.h"
+#include "platform/JpegCodec.h"
 
 #include <QBuffer>
 #include <QtEndian>

@@ -1,7 +1,7 @@
 // Fuzz target: the INI reader with the settings reader over every key, and the settings written
 // back: what is stored and read again must give the same values.
-#include "IniFile.h"
-#include "Settings.h"
+#include "platform/IniFile.h"
+#include "settings/Settings.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,13 +1,13 @@
 // Writes the fuzz seed corpora with the program's own writers (list files, JPEG encoder, settings,
 // Qt's image writers, the metafile test writers) and the inputs of the faults found before
 // fuzzing, into corpus/<target>/ and regressions/<target>/ below the folder given.
-#include "IniFile.h"
-#include "JpegCodec.h"
 #include "MetafileFixtures.h"
-#include "PicListFile.h"
-#include "PictureList.h"
-#include "Settings.h"
-#include "StartupLoaders.h"
+#include "piclist/PicListFile.h"
+#include "piclist/PictureList.h"
+#include "piclist/StartupLoaders.h"
+#include "platform/IniFile.h"
+#include "platform/JpegCodec.h"
+#include "settings/Settings.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,15 +1,15 @@
 // The card pictures: list records passed through, picture files decoded on the pipeline at 300 dpi.
 #include "CardPictures.h"
 
-#include "DecodePipeline.h"
-#include "Errors.h"
 #include "GeminoLstConsole.h"
 #include "GeminoLstFailure.h"
 #include "GeminoLstReading.h"
-#include "JpegCodec.h"
-#include "ListPicture.h"
-#include "PictureErrors.h"
-#include "ShownPath.h"
+#include "pictures/DecodePipeline.h"
+#include "pictures/ListPicture.h"
+#include "pictures/PictureErrors.h"
+#include "platform/Errors.h"
+#include "platform/JpegCodec.h"
+#include "platform/ShownPath.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -1,10 +1,10 @@
 // A viewing aid, not a test: renders the custom controls in their main states into PNG files
 // in the folder given as the first argument (default "gallery").
-#include "Artwork.h"
-#include "Fonts.h"
-#include "GeminoButton.h"
-#include "Label3D.h"
-#include "Panel3D.h"
+#include "artwork/Artwork.h"
+#include "controls/GeminoButton.h"
+#include "controls/Label3D.h"
+#include "controls/Panel3D.h"
+#include "platform/Fonts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // gemino-lst: makes, extends, lists, unpacks and prints picture list files from the command line.
-#include "DecodePipeline.h"
 #include "GeminoLstCommands.h"
 #include "GeminoLstConsole.h"
 #include "GeminoLstPrint.h"
-#include "MetafileClient.h"
-#include "ShownPath.h"
+#include "metafile/MetafileClient.h"
+#include "pictures/DecodePipeline.h"
+#include "platform/ShownPath.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,17 +1,17 @@
 // gemino-lst's commands: lists read and pictures decoded on the pipeline, lists written safely.
 #include "GeminoLstCommands.h"
 
-#include "DecodePipeline.h"
-#include "Errors.h"
 #include "GeminoLstConsole.h"
 #include "GeminoLstFailure.h"
 #include "GeminoLstReading.h"
-#include "ListStore.h"
-#include "ListRules.h"
-#include "PicListFile.h"
-#include "PictureFolder.h"
-#include "PictureList.h"
-#include "ShownPath.h"
+#include "piclist/ListRules.h"
+#include "piclist/ListStore.h"
+#include "piclist/PicListFile.h"
+#include "piclist/PictureList.h"
+#include "pictures/DecodePipeline.h"
+#include "pictures/PictureFolder.h"
+#include "platform/Errors.h"
+#include "platform/ShownPath.h"
 
 #include <QDir>
 #include <QFile>

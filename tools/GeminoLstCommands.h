@@ -1,7 +1,7 @@
 // gemino-lst's commands: info, create, add and extract on picture list files.
 #pragma once
 
-#include "ListPicture.h"
+#include "pictures/ListPicture.h"
 
 #include <QString>
 #include <QStringList>

@@ -8,10 +8,10 @@
 #include "GeminoLstFailure.h"
 #include "GeminoLstReading.h"
 #include "PdfTarget.h"
-#include "PictureErrors.h"
-#include "PictureFolder.h"
-#include "SafeSave.h"
-#include "ShownPath.h"
+#include "pictures/PictureErrors.h"
+#include "pictures/PictureFolder.h"
+#include "platform/SafeSave.h"
+#include "platform/ShownPath.h"
 
 #include <QDir>
 #include <QFileInfo>

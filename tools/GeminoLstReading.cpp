@@ -2,7 +2,7 @@
 #include "GeminoLstReading.h"
 
 #include "GeminoLstConsole.h"
-#include "ShownPath.h"
+#include "platform/ShownPath.h"
 
 QString NotFound(const QString& path) {
     return QStringLiteral("Die Datei %1 konnte nicht gefunden werden!").arg(ShownPath(path));

@@ -2,9 +2,9 @@
 // editors' words.
 #pragma once
 
-#include "Errors.h"
 #include "GeminoLstFailure.h"
-#include "ListReading.h"
+#include "piclist/ListReading.h"
+#include "platform/Errors.h"
 
 #include <QImage>
 #include <QString>

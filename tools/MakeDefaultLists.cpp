@@ -1,7 +1,7 @@
 // Build step: draws the default card faces and card backs and writes them as picture lists.
-#include "DefaultLists.h"
-#include "Errors.h"
-#include "Settings.h"
+#include "artwork/DefaultLists.h"
+#include "platform/Errors.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QGuiApplication>

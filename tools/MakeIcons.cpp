@@ -1,6 +1,6 @@
 // Build step: draws the program's mark (the icon's three red stripes) as the desktop icon theme's
 // PNG sizes and as an SVG, from the same artwork code as the window icon.
-#include "PaintKit.h"
+#include "artwork/PaintKit.h"
 
 #include <QDir>
 #include <QGuiApplication>

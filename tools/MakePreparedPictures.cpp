@@ -1,6 +1,6 @@
 // Build step: draws the pictures of the program's windows that never change and writes them as a
 // C++ source of pixels, one function per picture (declared in PreparedPictures.h).
-#include "Artwork.h"
+#include "artwork/Artwork.h"
 
 #include <QGuiApplication>
 #include <QSaveFile>
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     }
     QByteArray source =
         "// Drawn by MakePreparedPictures from the artwork code; not to be edited.\n"
-        "#include \"PreparedPictures.h\"\n\n"
+        "#include \"app/PreparedPictures.h\"\n\n"
         "#include <cstdint>\n";
     AppendPicture(source, "PreparedSplashPicture", Artwork::SplashPicture());
     AppendPicture(source, "PreparedStoneTexture", Artwork::StoneTexture());

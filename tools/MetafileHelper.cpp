@@ -1,7 +1,7 @@
 // gemino-metafile: draws one EMF, WMF or SVG file and writes it as PNG to stdout (the game runs
 // it).
-#include "HelperOutput.h"
-#include "MetafileRender.h"
+#include "metafile/HelperOutput.h"
+#include "metafile/MetafileRender.h"
 
 #include <QBuffer>
 #include <QFile>

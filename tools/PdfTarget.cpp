@@ -2,9 +2,9 @@
 #include "PdfTarget.h"
 
 #include "GeminoLstFailure.h"
-#include "RegularFile.h"
-#include "SafeSave.h"
-#include "ShownPath.h"
+#include "platform/RegularFile.h"
+#include "platform/SafeSave.h"
+#include "platform/ShownPath.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "Announcer.h"
+#include "app/Announcer.h"
 
-#include "AccessibleEvent.h"
-#include "GameModel.h"
-#include "GameSession.h"
-#include "PlayerName.h"
+#include "game/GameModel.h"
+#include "platform/AccessibleEvent.h"
+#include "session/GameSession.h"
+#include "session/PlayerName.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

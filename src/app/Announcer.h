@@ -2,7 +2,7 @@
 // turn it is and the end of a game, as a notification object in the footer.
 #pragma once
 
-#include "GameObserver.h"
+#include "game/GameObserver.h"
 
 #include <QWidget>
 

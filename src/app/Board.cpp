@@ -1,11 +1,11 @@
-#include "Board.h"
+#include "app/Board.h"
 
-#include "BoardAccessible.h"
-#include "BoardCursor.h"
-#include "Footer.h"
-#include "GameSession.h"
-#include "GeminoButton.h"
-#include "Main_U.h"
+#include "app/BoardAccessible.h"
+#include "app/Footer.h"
+#include "app/Main_U.h"
+#include "controls/GeminoButton.h"
+#include "game/BoardCursor.h"
+#include "session/GameSession.h"
 
 #include <QAccessible>
 #include <QKeyEvent>

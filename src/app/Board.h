@@ -2,8 +2,8 @@
 // carries the keyboard cursor that plays the board without a mouse.
 #pragma once
 
-#include "GameObserver.h"
-#include "GameView.h"
+#include "game/GameObserver.h"
+#include "game/GameView.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "BoardAccessible.h"
+#include "app/BoardAccessible.h"
 
-#include "AccessibleEvent.h"
-#include "Board.h"
+#include "app/Board.h"
+#include "platform/AccessibleEvent.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

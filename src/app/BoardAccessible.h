@@ -2,7 +2,7 @@
 // what the place shows, the keyboard cursor as the focus.
 #pragma once
 
-#include "GameView.h"
+#include "game/GameView.h"
 
 #include <QString>
 

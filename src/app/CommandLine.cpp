@@ -1,5 +1,5 @@
 // Answers "--version" and "--help"; the game itself takes no options.
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
-#include "Footer.h"
+#include "app/Footer.h"
 
-#include "Artwork.h"
-#include "GameSession.h"
-#include "GeminoButton.h"
-#include "Panel3D.h"
-#include "PlayerName.h"
+#include "artwork/Artwork.h"
+#include "controls/GeminoButton.h"
+#include "controls/Panel3D.h"
+#include "session/GameSession.h"
+#include "session/PlayerName.h"
 
 #include <QLabel>
 #include <QMenu>

@@ -1,7 +1,7 @@
 // The score footer: both players' tries and found pairs, the winner marker and the menu button.
 #pragma once
 
-#include "GameView.h"
+#include "game/GameView.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "Help.h"
+#include "app/Help.h"
 
-#include "ReturnKeyboard.h"
+#include "platform/ReturnKeyboard.h"
 
 #include <QApplication>
 #include <QHideEvent>

@@ -1,10 +1,10 @@
 // The about box: its panels and labels, the version text, and closing on a left click.
-#include "Info_Form.h"
+#include "app/Info_Form.h"
 
-#include "Label3D.h"
-#include "Panel3D.h"
-#include "PreparedPictures.h"
-#include "ReturnKeyboard.h"
+#include "app/PreparedPictures.h"
+#include "controls/Label3D.h"
+#include "controls/Panel3D.h"
+#include "platform/ReturnKeyboard.h"
 
 #include <QApplication>
 #include <QBitmap>

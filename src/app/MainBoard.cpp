@@ -1,8 +1,8 @@
 // The main window's board: grid, tiles, drawing of the places and the place under the pointer.
-#include "Main_U.h"
+#include "app/Main_U.h"
 
-#include "Board.h"
-#include "GameSession.h"
+#include "app/Board.h"
+#include "session/GameSession.h"
 
 #include <QPainter>
 

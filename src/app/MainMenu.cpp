@@ -1,13 +1,13 @@
 // The main window's popup menu: every command with its shortcut, tag and radio group.
-#include "Main_U.h"
+#include "app/Main_U.h"
 
-#include "CardCounts.h"
-#include "Deck_U.h"
-#include "Dialogs.h"
-#include "GameSession.h"
-#include "Help.h"
-#include "Info_Form.h"
-#include "Spiel_U.h"
+#include "app/Help.h"
+#include "app/Info_Form.h"
+#include "editors/Deck_U.h"
+#include "editors/Spiel_U.h"
+#include "game/CardCounts.h"
+#include "platform/Dialogs.h"
+#include "session/GameSession.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,17 +1,17 @@
 // The main window: construction, the game's view, the settings at shutdown, clicks and keys.
-#include "Main_U.h"
+#include "app/Main_U.h"
 
-#include "Announcer.h"
-#include "Board.h"
-#include "Deck_U.h"
-#include "Dialogs.h"
-#include "Footer.h"
-#include "GameSession.h"
-#include "GeminoButton.h"
-#include "Help.h"
-#include "Info_Form.h"
-#include "Panel3D.h"
-#include "Spiel_U.h"
+#include "app/Announcer.h"
+#include "app/Board.h"
+#include "app/Footer.h"
+#include "app/Help.h"
+#include "app/Info_Form.h"
+#include "controls/GeminoButton.h"
+#include "controls/Panel3D.h"
+#include "editors/Deck_U.h"
+#include "editors/Spiel_U.h"
+#include "platform/Dialogs.h"
+#include "session/GameSession.h"
 
 #include <QAction>
 #include <QActionGroup>

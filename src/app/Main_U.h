@@ -1,12 +1,12 @@
 // The main window: the board above the score footer and the popup menu, a view of the session.
 #pragma once
 
-#include "BoardLayout.h"
-#include "BoardTiles.h"
-#include "BoardView.h"
-#include "GameModel.h"
-#include "ProgramPaths.h"
-#include "SessionObserver.h"
+#include "app/ProgramPaths.h"
+#include "game/BoardLayout.h"
+#include "game/BoardTiles.h"
+#include "game/GameModel.h"
+#include "session/BoardView.h"
+#include "session/SessionObserver.h"
 
 #include <QPointer>
 #include <QWidget>

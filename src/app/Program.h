@@ -2,8 +2,8 @@
 // sequence, then the running game.
 #pragma once
 
-#include "ProgramPaths.h"
-#include "Random.h"
+#include "app/ProgramPaths.h"
+#include "game/Random.h"
 
 #include <QString>
 #include <functional>

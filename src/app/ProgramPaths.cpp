@@ -1,8 +1,8 @@
 // Chooses between the portable and the installed places of the program's files.
-#include "ProgramPaths.h"
+#include "app/ProgramPaths.h"
 
-#include "Help.h"
-#include "Settings.h"
+#include "app/Help.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QFile>

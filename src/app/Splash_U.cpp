@@ -1,12 +1,12 @@
 // The start-up window with its status line and progress bar, and the start-up sequence.
-#include "Splash_U.h"
+#include "app/Splash_U.h"
 
-#include "Colors.h"
-#include "Dialogs.h"
-#include "GameSession.h"
-#include "Panel3D.h"
-#include "PreparedPictures.h"
-#include "ShowPainted.h"
+#include "app/PreparedPictures.h"
+#include "controls/Panel3D.h"
+#include "platform/Colors.h"
+#include "platform/Dialogs.h"
+#include "platform/ShowPainted.h"
+#include "session/GameSession.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The start-up window with its status line and progress bar, and the start-up sequence.
 #pragma once
 
-#include "StartupLoaders.h"
+#include "piclist/StartupLoaders.h"
 
 #include <QElapsedTimer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // Program entry: answers "--version" and "--help", then runs the game.
-#include "CommandLine.h"
-#include "GeminoApplication.h"
-#include "Program.h"
+#include "app/CommandLine.h"
+#include "app/Program.h"
+#include "platform/GeminoApplication.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 // The larger pictures: the start-up scene, the about box's logo and its stone background.
-#include "Artwork.h"
-#include "PaintKit.h"
+#include "artwork/Artwork.h"
+#include "artwork/PaintKit.h"
 
 #include <QLinearGradient>
 #include <QPolygonF>

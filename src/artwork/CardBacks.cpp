@@ -1,7 +1,7 @@
 // The default card backs: a white-edged card around a patterned panel. Patterns are laid out
 // from the card's centre, so the frame cuts them evenly on all sides.
-#include "Artwork.h"
-#include "PaintKit.h"
+#include "artwork/Artwork.h"
+#include "artwork/PaintKit.h"
 
 #include <QLinearGradient>
 #include <QPolygonF>

@@ -1,7 +1,7 @@
 // The default card faces: capital letters in two looks and digits in a third, so that no two
 // cards can be mistaken for each other even at a glance.
-#include "Artwork.h"
-#include "PaintKit.h"
+#include "artwork/Artwork.h"
+#include "artwork/PaintKit.h"
 
 #include <QLinearGradient>
 #include <QPolygonF>

@@ -1,7 +1,7 @@
-#include "DefaultLists.h"
+#include "artwork/DefaultLists.h"
 
-#include "Artwork.h"
-#include "PicListFile.h"
+#include "artwork/Artwork.h"
+#include "piclist/PicListFile.h"
 
 void WriteDefaultLists(const QString& facesPath, const QString& backsPath) {
     PictureList faces;

@@ -1,6 +1,6 @@
 // The two small icons: the program's mark and the winner's handshake.
-#include "Artwork.h"
-#include "PaintKit.h"
+#include "artwork/Artwork.h"
+#include "artwork/PaintKit.h"
 
 #include <QLinearGradient>
 #include <QPolygonF>

@@ -1,5 +1,5 @@
 // Drawing helpers shared by the artwork.
-#include "PaintKit.h"
+#include "artwork/PaintKit.h"
 
 #include <QLinearGradient>
 #include <QPolygonF>

@@ -1,4 +1,4 @@
-#include "ControlColor.h"
+#include "controls/ControlColor.h"
 
 #include <QPalette>
 #include <QWidget>

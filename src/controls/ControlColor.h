@@ -3,7 +3,7 @@
 // and font.
 #pragma once
 
-#include "Colors.h"
+#include "platform/Colors.h"
 
 #include <QColor>
 #include <QPalette>

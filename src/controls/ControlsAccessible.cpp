@@ -1,10 +1,10 @@
-#include "ControlsAccessible.h"
+#include "controls/ControlsAccessible.h"
 
-#include "AccessibleEvent.h"
-#include "GeminoButton.h"
-#include "Label3D.h"
-#include "Panel3D.h"
-#include "Text3D.h"
+#include "controls/GeminoButton.h"
+#include "controls/Label3D.h"
+#include "controls/Panel3D.h"
+#include "controls/Text3D.h"
+#include "platform/AccessibleEvent.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,10 +1,10 @@
 // The bitmap button: construction, properties, switch groups and size. Pointer, keyboard,
 // focus and cursor handling are in GeminoButtonInput.cpp, the face in GeminoButtonPaint.cpp.
-#include "GeminoButton.h"
+#include "controls/GeminoButton.h"
 
-#include "ControlsAccessible.h"
+#include "controls/ControlsAccessible.h"
 
-#include "Panel3D.h" // TBevelCut's values
+#include "controls/Panel3D.h" // TBevelCut's values
 
 #include <QAction>
 #include <QEvent>

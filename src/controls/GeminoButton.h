@@ -2,10 +2,10 @@
 // caption colours per look, push buttons and switches that form radio groups.
 #pragma once
 
-#include "Colors.h"
-#include "ControlColor.h"
-#include "Text3D.h" // TAlignment, TTextLayout
-#include "TextStyle.h"
+#include "controls/ControlColor.h"
+#include "controls/Text3D.h" // TAlignment, TTextLayout
+#include "controls/TextStyle.h"
+#include "platform/Colors.h"
 
 #include <QCursor>
 #include <QImage>

@@ -1,5 +1,5 @@
 // The bitmap button's reactions to pointer, keyboard and focus, and the cursors it shows.
-#include "GeminoButton.h"
+#include "controls/GeminoButton.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The bitmap button's face: look selection, stretched bitmap, placed caption with its 3D copies,
 // the inverted focus rectangle; built off-screen and copied in one step.
-#include "GeminoButton.h"
-#include "Text3D.h"
+#include "controls/GeminoButton.h"
+#include "controls/Text3D.h"
 
 #include <QPainter>
 #include <algorithm>

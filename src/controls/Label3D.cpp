@@ -1,7 +1,7 @@
 // TCustomLabel3D: properties, auto-size, accelerator and painting on the parent's surface.
-#include "Label3D.h"
+#include "controls/Label3D.h"
 
-#include "ControlsAccessible.h"
+#include "controls/ControlsAccessible.h"
 
 #include <QEvent>
 #include <QKeySequence>

@@ -2,11 +2,11 @@
 // seven border styles, auto-size and an accelerator that gives the focus to another control.
 #pragma once
 
-#include "Colors.h"
-#include "ControlColor.h"
-#include "Text3D.h"
-#include "TextStrings.h"
-#include "TextStyle.h"
+#include "controls/ControlColor.h"
+#include "controls/Text3D.h"
+#include "controls/TextStrings.h"
+#include "controls/TextStyle.h"
+#include "platform/Colors.h"
 
 #include <QPainter> // the paint signal's argument
 #include <QPointer>

@@ -1,7 +1,7 @@
 // TCustomPanel3D: properties, layout of the frame and children, and double-buffered painting.
-#include "Panel3D.h"
+#include "controls/Panel3D.h"
 
-#include "ControlsAccessible.h"
+#include "controls/ControlsAccessible.h"
 
 #include <QEvent>
 #include <QPaintEvent>

@@ -2,11 +2,11 @@
 // text lines with a 3D effect, optional font scaling and an optional stroked outline.
 #pragma once
 
-#include "Colors.h"
-#include "ControlColor.h"
-#include "Text3D.h"
-#include "TextStrings.h"
-#include "TextStyle.h"
+#include "controls/ControlColor.h"
+#include "controls/Text3D.h"
+#include "controls/TextStrings.h"
+#include "controls/TextStyle.h"
+#include "platform/Colors.h"
 
 #include <QImage>
 #include <QPainter> // the paint signal's argument

@@ -1,6 +1,6 @@
 // Drawing helpers shared by the 3D controls: text runs with mnemonic prefixes and tabs, word
 // wrap, the 3D text effect, text lines, frames and polylines.
-#include "Text3D.h"
+#include "controls/Text3D.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

@@ -2,8 +2,8 @@
 // tabs and word wrap, the 3D text effect, the text-scaling search, frames and polylines.
 #pragma once
 
-#include "Colors.h"
-#include "TextStyle.h"
+#include "controls/TextStyle.h"
+#include "platform/Colors.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,5 +1,5 @@
 // Font heights as the forms give them and the text-scaling search of the 3D panel and label.
-#include "Text3D.h"
+#include "controls/Text3D.h"
 
 #include <QFontMetrics>
 #include <QHash>

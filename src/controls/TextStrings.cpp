@@ -1,7 +1,7 @@
 // The repainting string list of the 3D panel and label.
-#include "TextStrings.h"
+#include "controls/TextStrings.h"
 
-#include "ControlsAccessible.h"
+#include "controls/ControlsAccessible.h"
 
 #include <QWidget>
 #include <stdexcept>

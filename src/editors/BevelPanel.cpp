@@ -1,6 +1,6 @@
-#include "BevelPanel.h"
+#include "editors/BevelPanel.h"
 
-#include "Colors.h"
+#include "platform/Colors.h"
 
 #include <QPainter>
 

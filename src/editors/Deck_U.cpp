@@ -1,12 +1,12 @@
-#include "Deck_U.h"
+#include "editors/Deck_U.h"
 
-#include "BevelPanel.h"
-#include "Dialogs.h"
-#include "FileNames.h"
-#include "GameSession.h"
-#include "PictureList.h"
-#include "ReplaceableList.h"
-#include "ShownPath.h"
+#include "editors/BevelPanel.h"
+#include "piclist/PictureList.h"
+#include "piclist/ReplaceableList.h"
+#include "platform/Dialogs.h"
+#include "platform/FileNames.h"
+#include "platform/ShownPath.h"
+#include "session/GameSession.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // The card-back editor window "neues Deckblatt auswählen": the card-back list and the chosen back.
 #pragma once
 
-#include "EditorWindow.h"
-#include "SessionObserver.h"
+#include "editors/EditorWindow.h"
+#include "session/SessionObserver.h"
 
 class GameSession;
 class QCheckBox;

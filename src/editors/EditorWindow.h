@@ -2,8 +2,8 @@
 // progress rows, adding pictures from files and deleting the selected ones.
 #pragma once
 
-#include "ListPicture.h"
-#include "PictureGrid.h"
+#include "editors/PictureGrid.h"
+#include "pictures/ListPicture.h"
 
 #include <QDialog>
 #include <QPointer>

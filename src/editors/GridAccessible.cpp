@@ -1,7 +1,7 @@
-#include "GridAccessible.h"
+#include "editors/GridAccessible.h"
 
-#include "AccessibleEvent.h"
-#include "PictureGrid.h"
+#include "editors/PictureGrid.h"
+#include "platform/AccessibleEvent.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

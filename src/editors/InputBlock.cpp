@@ -1,5 +1,5 @@
 // Keeps the user's input away from every window while a command lets the event loop run.
-#include "InputBlock.h"
+#include "editors/InputBlock.h"
 
 #include <QCoreApplication>
 #include <QEvent>

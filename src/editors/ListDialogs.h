@@ -1,7 +1,7 @@
 // The file dialogs of the picture list commands: one type "Spielbilderliste" for "*.LST".
 #pragma once
 
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 #include <QFileInfo>
 

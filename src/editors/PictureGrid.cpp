@@ -1,10 +1,10 @@
 // The picture grid: geometry, frame and thumbnail drawing, inverting marks, hover and selection.
-#include "PictureGrid.h"
+#include "editors/PictureGrid.h"
 
-#include "Colors.h"
-#include "FlatScrollBars.h"
-#include "GridAccessible.h"
-#include "PictureList.h"
+#include "editors/GridAccessible.h"
+#include "piclist/PictureList.h"
+#include "platform/Colors.h"
+#include "platform/FlatScrollBars.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -1,8 +1,8 @@
 // The picture grid by keyboard: a focus that moves over the thumbnails, Space and Shift for the
 // selection, Ctrl+A, and Delete for the editor's "Löschen".
-#include "PictureGrid.h"
+#include "editors/PictureGrid.h"
 
-#include "GridAccessible.h"
+#include "editors/GridAccessible.h"
 
 #include <QPainter>
 #include <QScrollBar>

@@ -1,16 +1,16 @@
 // The card-face editor's "&Speichern" and "&Laden": the list to and from a list file.
-#include "Spiel_U.h"
+#include "editors/Spiel_U.h"
 
-#include "CursorGuard.h"
-#include "Errors.h"
-#include "FileNames.h"
-#include "GameSession.h"
-#include "ListDialogs.h"
-#include "ListReading.h"
-#include "ListRules.h"
-#include "PictureList.h"
-#include "ShownPath.h"
-#include "StartupLoaders.h"
+#include "editors/ListDialogs.h"
+#include "piclist/ListReading.h"
+#include "piclist/ListRules.h"
+#include "piclist/PictureList.h"
+#include "piclist/StartupLoaders.h"
+#include "platform/CursorGuard.h"
+#include "platform/Errors.h"
+#include "platform/FileNames.h"
+#include "platform/ShownPath.h"
+#include "session/GameSession.h"
 
 #include <QLabel>
 #include <QProgressBar>

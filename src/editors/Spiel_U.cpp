@@ -1,11 +1,11 @@
-#include "Spiel_U.h"
+#include "editors/Spiel_U.h"
 
-#include "BevelPanel.h"
-#include "CursorGuard.h"
-#include "Dialogs.h"
-#include "GameSession.h"
-#include "ListRules.h"
-#include "PictureList.h"
+#include "editors/BevelPanel.h"
+#include "piclist/ListRules.h"
+#include "piclist/PictureList.h"
+#include "platform/CursorGuard.h"
+#include "platform/Dialogs.h"
+#include "session/GameSession.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 // The card-face editor window "Spielkarten bearbeiten"; its shuffle is also the game's.
 #pragma once
 
-#include "Dialogs.h"
-#include "EditorWindow.h"
-#include "SessionObserver.h"
+#include "editors/EditorWindow.h"
+#include "platform/Dialogs.h"
+#include "session/SessionObserver.h"
 
 class GameSession;
 

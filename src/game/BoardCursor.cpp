@@ -1,4 +1,4 @@
-#include "BoardCursor.h"
+#include "game/BoardCursor.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 // it may not stop on (found pairs that were taken away).
 #pragma once
 
-#include "BoardLayout.h"
+#include "game/BoardLayout.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "BoardLayout.h"
+#include "game/BoardLayout.h"
 
-#include "CardCounts.h"
+#include "game/CardCounts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "BoardTiles.h"
+#include "game/BoardTiles.h"
 
 #include <QPainter>
 #include <QPen>

@@ -1,8 +1,8 @@
 // The three tiles of the board and the drawing of one place from them.
 #pragma once
 
-#include "BoardLayout.h"
-#include "GameView.h"
+#include "game/BoardLayout.h"
+#include "game/GameView.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
-#include "ComputerPlayer.h"
+#include "game/ComputerPlayer.h"
 
-#include "CardCounts.h"
+#include "game/CardCounts.h"
 
 #include <cassert>
 #include <cmath>

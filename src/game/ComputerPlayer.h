@@ -2,9 +2,9 @@
 // strength says, and the two picks of a move made from that memory.
 #pragma once
 
-#include "GameModel.h"
-#include "GameObserver.h"
-#include "Random.h"
+#include "game/GameModel.h"
+#include "game/GameObserver.h"
+#include "game/Random.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "FaceShuffle.h"
+#include "game/FaceShuffle.h"
 
-#include "PictureList.h"
+#include "piclist/PictureList.h"
 
 #include <numeric>
 

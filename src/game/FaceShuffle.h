@@ -1,7 +1,7 @@
 // The card-face shuffle: reorders the face pictures at random, the generator seeded anew.
 #pragma once
 
-#include "Random.h"
+#include "game/Random.h"
 
 #include <cstdint>
 #include <vector>

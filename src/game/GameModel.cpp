@@ -1,6 +1,6 @@
-#include "GameModel.h"
+#include "game/GameModel.h"
 
-#include "CardCounts.h"
+#include "game/CardCounts.h"
 
 #include <algorithm>
 #include <cassert>

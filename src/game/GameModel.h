@@ -2,9 +2,9 @@
 // Plain C++: it decides, the view draws, observers hear what happened.
 #pragma once
 
-#include "GameObserver.h"
-#include "GameView.h"
-#include "Random.h"
+#include "game/GameObserver.h"
+#include "game/GameView.h"
+#include "game/Random.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 // EMF: libemf2svg turns the records into SVG, Qt's SVG renderer paints it at the size asked for.
-#include "MetafileRender.h"
-#include "SvgDraw.h"
+#include "metafile/MetafileRender.h"
+#include "metafile/SvgDraw.h"
 
 #include <emf2svg.h>
 

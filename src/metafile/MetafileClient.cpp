@@ -1,11 +1,11 @@
 // Runs the helper program once per picture under a time and memory limit and reads its PNG.
-#include "MetafileClient.h"
+#include "metafile/MetafileClient.h"
 
-#include "Errors.h"
-#include "HelperOutput.h"
-#include "JpegCodec.h"
-#include "MetafileSize.h"
-#include "ShownPath.h"
+#include "metafile/HelperOutput.h"
+#include "metafile/MetafileSize.h"
+#include "platform/Errors.h"
+#include "platform/JpegCodec.h"
+#include "platform/ShownPath.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // and memory, costs one load error, never the session.
 #pragma once
 
-#include "MetafileSize.h"
+#include "metafile/MetafileSize.h"
 
 #include <QImage>
 #include <QString>

@@ -1,5 +1,5 @@
 // Chooses the renderer by name or magic bytes and checks natural sizes.
-#include "MetafileRender.h"
+#include "metafile/MetafileRender.h"
 
 #include <QFileInfo>
 #include <QtEndian>

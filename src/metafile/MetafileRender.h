@@ -1,7 +1,7 @@
 // Renders EMF, WMF and SVG pictures inside the calling process with libemf2svg, libwmf and Qt SVG.
 #pragma once
 
-#include "MetafileSize.h"
+#include "metafile/MetafileSize.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,7 +1,7 @@
 // Drawing SVG data over white, for SVG files and for the SVG that libemf2svg makes of an EMF.
 #pragma once
 
-#include "MetafileSize.h"
+#include "metafile/MetafileSize.h"
 
 #include <QByteArray>
 #include <QSize>

@@ -1,6 +1,6 @@
 // SVG: Qt's SVG renderer draws the picture from the file's own bytes only.
-#include "MetafileRender.h"
-#include "SvgDraw.h"
+#include "metafile/MetafileRender.h"
+#include "metafile/SvgDraw.h"
 
 #include <QBuffer>
 #include <QImageReader>

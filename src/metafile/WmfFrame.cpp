@@ -1,5 +1,5 @@
 // Walks a WMF's records up to its first drawing to find its frame (see WmfFrame.h).
-#include "WmfFrame.h"
+#include "metafile/WmfFrame.h"
 
 #include <QtEndian>
 

@@ -1,6 +1,6 @@
 // WMF: libwmf plays the records on its GD device, whose pixels become the picture.
-#include "MetafileRender.h"
-#include "WmfFrame.h"
+#include "metafile/MetafileRender.h"
+#include "metafile/WmfFrame.h"
 
 #include <libwmf/api.h>
 #include <libwmf/gd.h>

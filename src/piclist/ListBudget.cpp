@@ -1,8 +1,8 @@
 // What decoding the records of one list may take together, charged record by record.
-#include "ListBudget.h"
+#include "piclist/ListBudget.h"
 
-#include "Errors.h"
-#include "JpegCodec.h"
+#include "platform/Errors.h"
+#include "platform/JpegCodec.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // What decoding the records of one list may take together: memory for the pictures and work.
 #pragma once
 
-#include "PictureFile.h"
+#include "pictures/PictureFile.h"
 
 #include <QByteArray>
 #include <QSize>

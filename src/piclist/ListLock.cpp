@@ -1,9 +1,9 @@
 // The lock of a list's writers: flock(2) on a hidden file beside the list while it is written.
-#include "ListLock.h"
+#include "piclist/ListLock.h"
 
-#include "Errors.h"
-#include "SafeSave.h"
-#include "ShownPath.h"
+#include "platform/Errors.h"
+#include "platform/SafeSave.h"
+#include "platform/ShownPath.h"
 
 #include <QFile>
 #include <QFileInfo>

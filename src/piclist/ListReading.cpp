@@ -1,9 +1,9 @@
-#include "ListReading.h"
+#include "piclist/ListReading.h"
 
-#include "DecodePipeline.h"
-#include "Errors.h"
-#include "ReplaceableList.h"
-#include "ShownPath.h"
+#include "piclist/ReplaceableList.h"
+#include "pictures/DecodePipeline.h"
+#include "platform/Errors.h"
+#include "platform/ShownPath.h"
 
 #include <deque>
 #include <utility>

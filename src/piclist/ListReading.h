@@ -2,7 +2,7 @@
 // "&Laden" and gemino-lst.
 #pragma once
 
-#include "PicListFile.h"
+#include "piclist/PicListFile.h"
 
 #include <QByteArray>
 #include <QImage>

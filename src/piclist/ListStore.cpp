@@ -1,4 +1,4 @@
-#include "ListStore.h"
+#include "piclist/ListStore.h"
 
 ListStore::ListStore(const QString& path, std::chrono::milliseconds lockWait)
     : path_(path), lock_(path, lockWait) {}

@@ -1,9 +1,9 @@
 // Storing a list: the one store of both editors and gemino-lst.
 #pragma once
 
-#include "ListLock.h"
-#include "PicListFile.h"
-#include "ReplaceableList.h"
+#include "piclist/ListLock.h"
+#include "piclist/PicListFile.h"
+#include "piclist/ReplaceableList.h"
 
 #include <QString>
 #include <chrono>

@@ -1,12 +1,12 @@
 // Reading and writing picture list files, with one record's bytes in memory at a time.
-#include "PicListFile.h"
+#include "piclist/PicListFile.h"
 
-#include "Errors.h"
-#include "JpegCodec.h"
-#include "RegularFile.h"
-#include "ReplaceableList.h"
-#include "SafeSave.h"
-#include "ShownPath.h"
+#include "piclist/ReplaceableList.h"
+#include "platform/Errors.h"
+#include "platform/JpegCodec.h"
+#include "platform/RegularFile.h"
+#include "platform/SafeSave.h"
+#include "platform/ShownPath.h"
 
 #include <QByteArray>
 #include <QSaveFile>

@@ -1,8 +1,8 @@
 // The picture list file (".lst"): a count, then per picture a byte length and a JPEG file.
 #pragma once
 
-#include "ListBudget.h"
-#include "PictureList.h"
+#include "piclist/ListBudget.h"
+#include "piclist/PictureList.h"
 
 #include <QFile>
 #include <QIODevice>

@@ -1,4 +1,4 @@
-#include "PictureList.h"
+#include "piclist/PictureList.h"
 
 #include <utility>
 

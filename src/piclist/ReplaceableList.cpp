@@ -1,13 +1,13 @@
 // Which existing file a store may replace without asking, and the lists this run knows whole.
-#include "ReplaceableList.h"
+#include "piclist/ReplaceableList.h"
 
-#include "PictureFile.h"
-#include "RegularFile.h"
+#include "pictures/PictureFile.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QtEndian>
-#include <limits>
 #include <cerrno>
+#include <limits>
 #include <mutex>
 #include <vector>
 

@@ -1,11 +1,11 @@
-#include "StartupLoaders.h"
+#include "piclist/StartupLoaders.h"
 
-#include "CursorGuard.h"
-#include "Dialogs.h"
-#include "Errors.h"
-#include "ListReading.h"
-#include "RegularFile.h"
-#include "ShownPath.h"
+#include "piclist/ListReading.h"
+#include "platform/CursorGuard.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/RegularFile.h"
+#include "platform/ShownPath.h"
 
 #include <QFileInfo>
 #include <cmath>

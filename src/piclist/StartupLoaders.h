@@ -1,8 +1,8 @@
 // Reading the card-back and card-face lists while the start-up window shows its progress.
 #pragma once
 
-#include "ListRules.h"
-#include "PictureList.h"
+#include "piclist/ListRules.h"
+#include "piclist/PictureList.h"
 
 #include <QString>
 

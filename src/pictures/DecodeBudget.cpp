@@ -1,7 +1,7 @@
 // One memory budget for the pictures being decoded at once, shared by every decoding thread.
-#include "DecodeBudget.h"
+#include "pictures/DecodeBudget.h"
 
-#include "JpegCodec.h"
+#include "platform/JpegCodec.h"
 
 #include <algorithm>
 #include <utility>

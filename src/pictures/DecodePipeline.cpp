@@ -4,7 +4,7 @@
 // thread must block without an event loop, every run needs exactly its own number of workers
 // (no global pool shared with other work that could make the GUI thread wait behind it), and the
 // pool's destructor joins on every way out, a failure included.
-#include "DecodePipeline.h"
+#include "pictures/DecodePipeline.h"
 
 #include <algorithm>
 #include <chrono>

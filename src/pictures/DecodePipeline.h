@@ -1,7 +1,7 @@
 // Decoding pictures on a few worker threads while the calling thread takes them strictly in order.
 #pragma once
 
-#include "ListPicture.h"
+#include "pictures/ListPicture.h"
 
 #include <QImage>
 #include <QString>

@@ -1,13 +1,13 @@
 // JPEG picture files through our libjpeg codec: EXIF orientation, and list pictures decoded with
 // DCT scaling straight to little more than the size they need.
-#include "JpegPicture.h"
+#include "pictures/JpegPicture.h"
 
-#include "Errors.h"
-#include "JpegCodec.h"
-#include "ListPicture.h"
-#include "PictureErrors.h"
-#include "PictureFile.h"
-#include "PicturePixels.h"
+#include "pictures/ListPicture.h"
+#include "pictures/PictureErrors.h"
+#include "pictures/PictureFile.h"
+#include "pictures/PicturePixels.h"
+#include "platform/Errors.h"
+#include "platform/JpegCodec.h"
 
 #include <QByteArray>
 #include <QTransform>

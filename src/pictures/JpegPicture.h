@@ -2,8 +2,8 @@
 // DCT scaling straight to little more than the size they need.
 #pragma once
 
-#include "DecodeBudget.h"
-#include "ListPicture.h"
+#include "pictures/DecodeBudget.h"
+#include "pictures/ListPicture.h"
 
 #include <QByteArray>
 #include <QImage>

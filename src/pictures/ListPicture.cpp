@@ -1,13 +1,13 @@
 // Making a list picture from a picture file: loaded by extension and scaled to a long side of 200.
-#include "ListPicture.h"
+#include "pictures/ListPicture.h"
 
-#include "JpegPicture.h"
-#include "MetafileClient.h"
-#include "PictureErrors.h"
-#include "PictureFile.h"
-#include "PicturePixels.h"
-#include "PreviewPicture.h"
-#include "QtPicture.h"
+#include "metafile/MetafileClient.h"
+#include "pictures/JpegPicture.h"
+#include "pictures/PictureErrors.h"
+#include "pictures/PictureFile.h"
+#include "pictures/PicturePixels.h"
+#include "pictures/PreviewPicture.h"
+#include "pictures/QtPicture.h"
 
 #include <QFileInfo>
 #include <algorithm>

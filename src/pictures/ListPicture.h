@@ -1,7 +1,7 @@
 // Making a list picture from a picture file: loaded by extension and scaled to a long side of 200.
 #pragma once
 
-#include "PreviewImage.h"
+#include "platform/PreviewImage.h"
 
 #include <QByteArray>
 #include <QImage>

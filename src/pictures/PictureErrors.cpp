@@ -1,9 +1,9 @@
 // The load errors of picture files, each a German text that names the file.
-#include "PictureErrors.h"
+#include "pictures/PictureErrors.h"
 
-#include "DecodeBudget.h"
-#include "Errors.h"
-#include "JpegCodec.h"
+#include "pictures/DecodeBudget.h"
+#include "platform/Errors.h"
+#include "platform/JpegCodec.h"
 
 #include <cstdint>
 

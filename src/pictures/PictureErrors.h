@@ -1,7 +1,7 @@
 // The load errors of picture files, each a German text that names the file.
 #pragma once
 
-#include "ShownPath.h"
+#include "platform/ShownPath.h"
 
 #include <QByteArray>
 #include <QSize>

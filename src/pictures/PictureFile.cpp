@@ -1,9 +1,9 @@
 // Picture files read by path through the platform's reader of regular files, with load errors
 // that name the file.
-#include "PictureFile.h"
+#include "pictures/PictureFile.h"
 
-#include "PictureErrors.h"
-#include "RegularFile.h"
+#include "pictures/PictureErrors.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,7 +2,7 @@
 // that a FIFO or a device never blocks and read from that same descriptor.
 #pragma once
 
-#include "DecodeBudget.h"
+#include "pictures/DecodeBudget.h"
 
 #include <QByteArray>
 #include <QString>

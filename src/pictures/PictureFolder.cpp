@@ -1,9 +1,9 @@
 // A folder's picture files: listed as the file system names them, in a file manager's order.
-#include "PictureFolder.h"
+#include "pictures/PictureFolder.h"
 
-#include "Errors.h"
-#include "ListPicture.h"
-#include "ShownPath.h"
+#include "pictures/ListPicture.h"
+#include "platform/Errors.h"
+#include "platform/ShownPath.h"
 
 #include <QCollator>
 #include <QDir>

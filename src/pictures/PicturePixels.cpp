@@ -1,5 +1,5 @@
 // The last steps of every loaded picture: smooth scaling and transparency drawn over white.
-#include "PicturePixels.h"
+#include "pictures/PicturePixels.h"
 
 #include <QColor>
 #include <QPainter>

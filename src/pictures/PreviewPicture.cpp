@@ -1,12 +1,12 @@
 // The picture dialog's preview of a picture file: decoded no larger than the preview shows it.
-#include "PreviewPicture.h"
+#include "pictures/PreviewPicture.h"
 
-#include "Errors.h"
-#include "JpegCodec.h"
-#include "JpegPicture.h"
-#include "ListPicture.h"
-#include "PictureErrors.h"
-#include "PictureFile.h"
+#include "pictures/JpegPicture.h"
+#include "pictures/ListPicture.h"
+#include "pictures/PictureErrors.h"
+#include "pictures/PictureFile.h"
+#include "platform/Errors.h"
+#include "platform/JpegCodec.h"
 
 #include <QByteArray>
 

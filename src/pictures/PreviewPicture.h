@@ -1,7 +1,7 @@
 // The picture dialog's preview of a picture file: decoded no larger than the preview shows it.
 #pragma once
 
-#include "PreviewImage.h"
+#include "platform/PreviewImage.h"
 
 #include <QSize>
 #include <QString>

@@ -1,10 +1,10 @@
 // Picture files read by Qt's own image readers (BMP, ICO, PNG, GIF, WebP, TIFF, SVG).
-#include "QtPicture.h"
+#include "pictures/QtPicture.h"
 
-#include "JpegCodec.h"
-#include "ListPicture.h"
-#include "PictureErrors.h"
-#include "PictureFile.h"
+#include "pictures/ListPicture.h"
+#include "pictures/PictureErrors.h"
+#include "pictures/PictureFile.h"
+#include "platform/JpegCodec.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,7 +1,7 @@
 // Picture files read by Qt's own image readers (BMP, ICO, PNG, GIF, WebP, TIFF, SVG).
 #pragma once
 
-#include "DecodeBudget.h"
+#include "pictures/DecodeBudget.h"
 
 #include <QByteArray>
 #include <QImage>

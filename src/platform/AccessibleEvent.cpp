@@ -1,4 +1,4 @@
-#include "AccessibleEvent.h"
+#include "platform/AccessibleEvent.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "Colors.h"
+#include "platform/Colors.h"
 
 QColor ToQColor(TColor c) {
     if (c & clSystemColor) {

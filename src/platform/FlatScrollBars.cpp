@@ -1,7 +1,7 @@
 // Flat scroll bars: arrows, thumb and track drawn without 3D bevels, in the classic colours.
-#include "FlatScrollBars.h"
+#include "platform/FlatScrollBars.h"
 
-#include "Colors.h"
+#include "platform/Colors.h"
 
 #include <QAbstractScrollArea>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "GeminoApplication.h"
+#include "platform/GeminoApplication.h"
 
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,10 +1,10 @@
 // Reading and writing the INI file line by line, in memory or through a safely replaced file.
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
-#include "Errors.h"
-#include "RegularFile.h"
-#include "SafeSave.h"
-#include "ShownPath.h"
+#include "platform/Errors.h"
+#include "platform/RegularFile.h"
+#include "platform/SafeSave.h"
+#include "platform/ShownPath.h"
 
 #include <QSaveFile>
 #include <QStringDecoder>

@@ -1,10 +1,10 @@
 // JPEG decoding through libjpeg's classic API, in memory, with its errors as EJPEG and the work
 // of a file's scans bounded.
-#include "JpegCodec.h"
+#include "platform/JpegCodec.h"
 
-#include "Errors.h"
-#include "JpegMarkers.h"
-#include "JpegTrap.h"
+#include "platform/Errors.h"
+#include "platform/JpegMarkers.h"
+#include "platform/JpegTrap.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,8 +1,8 @@
 // JPEG encoding through libjpeg's classic API, in memory, with its errors as EJPEG.
-#include "JpegCodec.h"
+#include "platform/JpegCodec.h"
 
-#include "Errors.h"
-#include "JpegTrap.h"
+#include "platform/Errors.h"
+#include "platform/JpegTrap.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,7 +1,7 @@
 // Reading a JPEG's own bytes without libjpeg: its start-of-scan segments and the EXIF orientation.
-#include "JpegMarkers.h"
+#include "platform/JpegMarkers.h"
 
-#include "JpegCodec.h"
+#include "platform/JpegCodec.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The preview pane of the picture open dialog: the chosen file scaled to fit, its size below.
-#include "PicturePreview.h"
+#include "platform/PicturePreview.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The preview pane of the picture open dialog: the chosen file scaled to fit, its size below.
 #pragma once
 
-#include "PreviewImage.h"
+#include "platform/PreviewImage.h"
 
 #include <QWidget>
 #include <memory>

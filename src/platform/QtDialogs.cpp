@@ -1,7 +1,7 @@
 // Message boxes and file dialogs shown with Qt's own widgets.
-#include "QtDialogs.h"
+#include "platform/QtDialogs.h"
 
-#include "FileNames.h"
+#include "platform/FileNames.h"
 
 #include <QApplication>
 #include <QFileDialog>

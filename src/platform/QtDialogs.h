@@ -1,8 +1,8 @@
 // Dialogs shown with Qt's message boxes and file dialogs.
 #pragma once
 
-#include "Dialogs.h"
-#include "PicturePreview.h"
+#include "platform/Dialogs.h"
+#include "platform/PicturePreview.h"
 
 class QtDialogs : public Dialogs {
 public:

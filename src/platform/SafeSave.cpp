@@ -1,5 +1,5 @@
 // Saving a file safely: the real file behind a name, and a commit that believes no write unchecked.
-#include "SafeSave.h"
+#include "platform/SafeSave.h"
 
 #include <QDir>
 #include <QFileInfo>

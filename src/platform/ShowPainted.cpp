@@ -1,5 +1,5 @@
 // Showing and raising windows painted before the call returns, waiting for their exposure.
-#include "ShowPainted.h"
+#include "platform/ShowPainted.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,5 +1,5 @@
 // File names as messages show them: control characters and bytes that are no text escaped.
-#include "ShownPath.h"
+#include "platform/ShownPath.h"
 
 #include <QByteArrayView>
 #include <QDir>

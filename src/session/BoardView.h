@@ -1,7 +1,7 @@
 // What the session asks of the window that shows the game: the board and the score footer.
 #pragma once
 
-#include "GameView.h"
+#include "game/GameView.h"
 
 class QImage;
 

@@ -1,4 +1,4 @@
-#include "ComputerTurn.h"
+#include "session/ComputerTurn.h"
 
 ComputerTurn::ComputerTurn(GameModel& model, ComputerStrength strength, Clock clock,
                            Scheduler& scheduler)

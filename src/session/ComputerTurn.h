@@ -2,8 +2,8 @@
 // player can follow them, run by a scheduler on the GUI thread.
 #pragma once
 
-#include "ComputerPlayer.h"
-#include "Scheduler.h"
+#include "game/ComputerPlayer.h"
+#include "session/Scheduler.h"
 
 #include <chrono>
 #include <memory>

@@ -1,11 +1,11 @@
 // The session's settings values, its board operations, and the model's view answered here.
-#include "GameSession.h"
+#include "session/GameSession.h"
 
-#include "Dialogs.h"
-#include "Errors.h"
-#include "FaceShuffle.h"
-#include "Settings.h"
-#include "ShownPath.h"
+#include "game/FaceShuffle.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/ShownPath.h"
+#include "settings/Settings.h"
 
 #include <algorithm>
 #include <utility>

@@ -4,12 +4,12 @@
 // ListStore.h).
 #pragma once
 
-#include "BoardView.h"
-#include "ComputerTurn.h"
-#include "GameModel.h"
-#include "PictureList.h"
-#include "Random.h"
-#include "SessionObserver.h"
+#include "game/GameModel.h"
+#include "game/Random.h"
+#include "piclist/PictureList.h"
+#include "session/BoardView.h"
+#include "session/ComputerTurn.h"
+#include "session/SessionObserver.h"
 
 #include <QString>
 #include <memory>

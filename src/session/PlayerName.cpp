@@ -1,6 +1,6 @@
-#include "PlayerName.h"
+#include "session/PlayerName.h"
 
-#include "GameSession.h"
+#include "session/GameSession.h"
 
 QString PlayerName(const GameSession& session, int player) {
     if (player == 1 && session.Computer() != 0)

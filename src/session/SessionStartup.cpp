@@ -1,11 +1,11 @@
 // The start-up's reading of the settings and both lists into the session, and the first deal.
-#include "GameSession.h"
+#include "session/GameSession.h"
 
-#include "CardCounts.h"
-#include "Dialogs.h"
-#include "Errors.h"
-#include "Settings.h"
-#include "StartupLoaders.h"
+#include "game/CardCounts.h"
+#include "piclist/StartupLoaders.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "settings/Settings.h"
 
 namespace {
 

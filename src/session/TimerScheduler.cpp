@@ -1,5 +1,5 @@
 // The scheduler of the running program: one single-shot QTimer.
-#include "Scheduler.h"
+#include "session/Scheduler.h"
 
 #include <QObject>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // The settings file: every key with its fallback when the value is missing or not usable.
-#include "Settings.h"
+#include "settings/Settings.h"
 
-#include "CardCounts.h"
+#include "game/CardCounts.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // The settings file "Gemino.ini": its section, keys, defaults and the order they are written in.
 #pragma once
 
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 #include <QString>
 

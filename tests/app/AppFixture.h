@@ -3,9 +3,9 @@
 #pragma once
 
 #include "FakeDialogs.h"
-#include "GameSession.h"
-#include "PicListFile.h"
-#include "Program.h"
+#include "app/Program.h"
+#include "piclist/PicListFile.h"
+#include "session/GameSession.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // The computer as the right player through the real main window: the menu items, the turn with
 // its pauses, the picks it takes, and what ends its turn.
 #include "AppFixture.h"
-#include "Board.h"
-#include "Deck_U.h"
-#include "Footer.h"
-#include "Main_U.h"
 #include "ManualScheduler.h"
-#include "Panel3D.h"
+#include "app/Board.h"
+#include "app/Footer.h"
+#include "app/Main_U.h"
+#include "controls/Panel3D.h"
+#include "editors/Deck_U.h"
 
 #include <QActionGroup>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "AppFixture.h"
-#include "Board.h"
-#include "Deck_U.h"
-#include "Main_U.h"
-#include "Spiel_U.h"
+#include "app/Board.h"
+#include "app/Main_U.h"
+#include "editors/Deck_U.h"
+#include "editors/Spiel_U.h"
 
 #include <QCheckBox>
 #include <QImage>

@@ -1,17 +1,17 @@
 // The footer, the popup menu with its shortcuts, the about box and the help window.
 #include "AppFixture.h"
-#include "Board.h"
-#include "CommandLine.h"
-#include "Deck_U.h"
-#include "Footer.h"
 #include "GameModelTestAccess.h"
-#include "GeminoButton.h"
-#include "Help.h"
-#include "Info_Form.h"
-#include "Label3D.h"
-#include "Main_U.h"
-#include "Panel3D.h"
-#include "Spiel_U.h"
+#include "app/Board.h"
+#include "app/CommandLine.h"
+#include "app/Footer.h"
+#include "app/Help.h"
+#include "app/Info_Form.h"
+#include "app/Main_U.h"
+#include "controls/GeminoButton.h"
+#include "controls/Label3D.h"
+#include "controls/Panel3D.h"
+#include "editors/Deck_U.h"
+#include "editors/Spiel_U.h"
 
 #include <QActionGroup>
 #include <QLabel>

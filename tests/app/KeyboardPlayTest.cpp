@@ -1,12 +1,12 @@
 // The board played by keyboard through the real widgets: the cursor and its frame, the pick that
 // does what a left click does, skipped places, Escape, Tab, the mouse taking over, shortcuts.
 #include "AppFixture.h"
-#include "Board.h"
-#include "Footer.h"
 #include "GameModelTestAccess.h"
-#include "GeminoButton.h"
-#include "Info_Form.h"
-#include "Main_U.h"
+#include "app/Board.h"
+#include "app/Footer.h"
+#include "app/Info_Form.h"
+#include "app/Main_U.h"
+#include "controls/GeminoButton.h"
 
 #include <QMenu>
 #include <QMouseEvent>

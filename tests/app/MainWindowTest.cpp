@@ -1,7 +1,7 @@
 #include "AppFixture.h"
-#include "Board.h"
-#include "GameSession.h"
-#include "Main_U.h"
+#include "app/Board.h"
+#include "app/Main_U.h"
+#include "session/GameSession.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -2,20 +2,20 @@
 // top, the keyboard back after every dialog, minimising with the about box and help window,
 // and which clicks and keys close the about box.
 #include "AppFixture.h"
-#include "Board.h"
-#include "Deck_U.h"
-#include "Footer.h"
 #include "GameModelTestAccess.h"
-#include "GeminoButton.h"
-#include "Help.h"
-#include "Info_Form.h"
-#include "Label3D.h"
-#include "Main_U.h"
-#include "Panel3D.h"
-#include "QtDialogs.h"
-#include "Spiel_U.h"
-#include "Splash_U.h"
-#include "StartupLoaders.h"
+#include "app/Board.h"
+#include "app/Footer.h"
+#include "app/Help.h"
+#include "app/Info_Form.h"
+#include "app/Main_U.h"
+#include "app/Splash_U.h"
+#include "controls/GeminoButton.h"
+#include "controls/Label3D.h"
+#include "controls/Panel3D.h"
+#include "editors/Deck_U.h"
+#include "editors/Spiel_U.h"
+#include "piclist/StartupLoaders.h"
+#include "platform/QtDialogs.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,6 +1,6 @@
 // The pictures drawn at build time are exactly what the artwork code draws.
-#include "PreparedPictures.h"
-#include "Artwork.h"
+#include "app/PreparedPictures.h"
+#include "artwork/Artwork.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // board's places, the cursor as the focus, the footer's sentences, the menu button and the
 // announcements.
 #include "AccessibleEventLog.h"
-#include "Announcer.h"
 #include "AppFixture.h"
-#include "Board.h"
-#include "BoardAccessible.h"
-#include "Footer.h"
 #include "GameModelTestAccess.h"
-#include "GeminoButton.h"
-#include "Main_U.h"
-#include "Panel3D.h"
+#include "app/Announcer.h"
+#include "app/Board.h"
+#include "app/BoardAccessible.h"
+#include "app/Footer.h"
+#include "app/Main_U.h"
+#include "controls/GeminoButton.h"
+#include "controls/Panel3D.h"
 
 #include <QAccessible>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "AppFixture.h"
-#include "Deck_U.h"
-#include "Main_U.h"
-#include "Spiel_U.h"
+#include "app/Main_U.h"
+#include "editors/Deck_U.h"
+#include "editors/Spiel_U.h"
 
 #include <QCheckBox>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The start-up window: its panels, status line and progress bar.
-#include "Artwork.h"
-#include "Panel3D.h"
-#include "Splash_U.h"
+#include "app/Splash_U.h"
+#include "artwork/Artwork.h"
+#include "controls/Panel3D.h"
 
 #include <QLabel>
 #include <QProgressBar>

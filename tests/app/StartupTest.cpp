@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 #include "DefaultIni.h"
-#include "Main_U.h"
-#include "Splash_U.h"
+#include "app/Main_U.h"
+#include "app/Splash_U.h"
 
 #include <QFile>
 #include <QProgressBar>

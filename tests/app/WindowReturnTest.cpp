@@ -1,12 +1,12 @@
 // What happens when the program's other windows go: the keyboard comes back to the main window
 // after the help window, and a minimised editor comes back with the game behind it.
 #include "AppFixture.h"
-#include "Deck_U.h"
-#include "Footer.h"
-#include "GeminoButton.h"
-#include "Help.h"
-#include "Main_U.h"
-#include "Spiel_U.h"
+#include "app/Footer.h"
+#include "app/Help.h"
+#include "app/Main_U.h"
+#include "controls/GeminoButton.h"
+#include "editors/Deck_U.h"
+#include "editors/Spiel_U.h"
 
 #include <QTest>
 #include <QTimer>

@@ -1,10 +1,10 @@
 // The drawn controls as assistive technology reads them: role, name and states, the button's
 // access key and press action, and a name event when the text changes.
-#include "ControlsAccessible.h"
+#include "controls/ControlsAccessible.h"
 #include "AccessibleEventLog.h"
-#include "GeminoButton.h"
-#include "Label3D.h"
-#include "Panel3D.h"
+#include "controls/GeminoButton.h"
+#include "controls/Label3D.h"
+#include "controls/Panel3D.h"
 
 #include <QAccessible>
 #include <QMenu>

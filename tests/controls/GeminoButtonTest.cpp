@@ -1,6 +1,6 @@
 // The bitmap button through its public behaviour: properties, synthetic pointer and key events,
 // and the pixels of grab().
-#include "GeminoButton.h"
+#include "controls/GeminoButton.h"
 
 #include <QAction>
 #include <QApplication>

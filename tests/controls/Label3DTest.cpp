@@ -1,6 +1,6 @@
 // The 3D label through its public behaviour: shadow depth, placement, accelerator, borders drawn
 // on the parent, auto-size and text lines.
-#include "Label3D.h"
+#include "controls/Label3D.h"
 
 #include "PixelKit.h"
 

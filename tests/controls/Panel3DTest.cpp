@@ -1,6 +1,6 @@
 // The 3D panel through its public behaviour: frame and children, text effects and scaling,
 // vertical alignment, pictures, caption and text-list repaints.
-#include "Panel3D.h"
+#include "controls/Panel3D.h"
 
 #include "PixelKit.h"
 

@@ -1,8 +1,8 @@
 // Text as the three controls lay it out alike: tab stops with every alignment and in wrapped
 // captions, and the button's caption placed where the label places the same caption.
-#include "GeminoButton.h"
-#include "Label3D.h"
-#include "Panel3D.h"
+#include "controls/GeminoButton.h"
+#include "controls/Label3D.h"
+#include "controls/Panel3D.h"
 
 #include "PixelKit.h"
 

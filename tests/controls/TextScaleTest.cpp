@@ -1,6 +1,6 @@
 // The text-scaling search: the start height, the steps of 2 toward zero, the widest line, and
 // few measurements for a tall panel.
-#include "Panel3D.h"
+#include "controls/Panel3D.h"
 
 #include <cstdlib>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "Deck_U.h"
 #include "EditorFixture.h"
+#include "editors/Deck_U.h"
 
-#include "BevelPanel.h"
+#include "editors/BevelPanel.h"
 
 #include <QCheckBox>
 #include <QDir>

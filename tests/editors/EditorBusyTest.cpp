@@ -1,11 +1,11 @@
 // While an editor adds pictures that take long to decode, its windows keep painting and the
 // progress shows, and what the user does meanwhile is dropped: no command runs inside the add.
-#include "BevelPanel.h"
-#include "Deck_U.h"
 #include "EditorFixture.h"
-#include "MetafileClient.h"
-#include "PictureGrid.h"
-#include "Spiel_U.h"
+#include "editors/BevelPanel.h"
+#include "editors/Deck_U.h"
+#include "editors/PictureGrid.h"
+#include "editors/Spiel_U.h"
+#include "metafile/MetafileClient.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,12 +2,12 @@
 // board operations, picture files made in a temporary folder, and scripted dialogs.
 #pragma once
 
-#include "BoardView.h"
 #include "FakeDialogs.h"
 #include "GameModelTestAccess.h"
-#include "GameSession.h"
-#include "PicListFile.h"
-#include "PictureList.h"
+#include "piclist/PicListFile.h"
+#include "piclist/PictureList.h"
+#include "session/BoardView.h"
+#include "session/GameSession.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "BevelPanel.h"
-#include "Colors.h"
 #include "EditorFixture.h"
-#include "Spiel_U.h"
+#include "editors/BevelPanel.h"
+#include "editors/Spiel_U.h"
+#include "platform/Colors.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "BevelPanel.h"
 #include "EditorFixture.h"
-#include "ListLock.h"
-#include "Spiel_U.h"
+#include "editors/BevelPanel.h"
+#include "editors/Spiel_U.h"
+#include "piclist/ListLock.h"
 
 #include <QDir>
 #include <QLabel>

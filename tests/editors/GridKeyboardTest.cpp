@@ -2,12 +2,12 @@
 // Space, Shift and Ctrl+A, Delete in both editors, and the thumbnails as a screen reader reads
 // them.
 #include "AccessibleEventLog.h"
-#include "Deck_U.h"
 #include "EditorFixture.h"
-#include "GridAccessible.h"
-#include "PictureGrid.h"
-#include "PictureList.h"
-#include "Spiel_U.h"
+#include "editors/Deck_U.h"
+#include "editors/GridAccessible.h"
+#include "editors/PictureGrid.h"
+#include "editors/Spiel_U.h"
+#include "piclist/PictureList.h"
 
 #include <QAccessible>
 #include <QApplication>

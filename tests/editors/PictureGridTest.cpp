@@ -1,8 +1,8 @@
 // The picture grid through its public behaviour: geometry, frame and thumbnail pixels, marks,
 // hover, selection by mouse releases, stretch modes and dropped files.
-#include "PictureGrid.h"
+#include "editors/PictureGrid.h"
 
-#include "PictureList.h"
+#include "piclist/PictureList.h"
 
 #include <QApplication>
 #include <QMimeData>

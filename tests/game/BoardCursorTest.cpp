@@ -1,5 +1,5 @@
 // Where the keyboard cursor goes: row by row, past the places it may not stop on.
-#include "BoardCursor.h"
+#include "game/BoardCursor.h"
 
 #include <gtest/gtest.h>
 #include <set>

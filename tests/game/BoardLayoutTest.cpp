@@ -1,7 +1,7 @@
-#include "BoardLayout.h"
-#include "BoardTiles.h"
-#include "FaceShuffle.h"
-#include "PictureList.h"
+#include "game/BoardLayout.h"
+#include "game/BoardTiles.h"
+#include "game/FaceShuffle.h"
+#include "piclist/PictureList.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "ComputerPlayer.h"
-#include "GameModel.h"
+#include "game/ComputerPlayer.h"
 #include "GameModelTestAccess.h"
 #include "RecordingView.h"
+#include "game/GameModel.h"
 
 #include <gtest/gtest.h>
 

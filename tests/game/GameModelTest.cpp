@@ -1,5 +1,5 @@
+#include "game/GameModel.h"
 #include "GameModelTestAccess.h"
-#include "GameModel.h"
 #include "RecordingView.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,8 @@ protected:
         model.SetPlayerCount(players);
         model.NewGame();
         for (int p = 0; p < cardCount; ++p)
-            GameModelTestAccess::Cards(model)[static_cast<size_t>(p)] = GameModelTestAccess::DealtFaces(model)[static_cast<size_t>(p)] = p / 2;
+            GameModelTestAccess::Cards(model)[static_cast<size_t>(p)] =
+                GameModelTestAccess::DealtFaces(model)[static_cast<size_t>(p)] = p / 2;
         view.calls.clear();
     }
 
@@ -60,14 +61,14 @@ TEST_F(GameModelTest, DealPutsEveryFaceTwiceForEachCardCount) {
 TEST_F(GameModelTest, DealForFixedClockMatchesTheGeneratorFormula) {
     model.NewGame();
     EXPECT_EQ(model.Cards(), (std::vector<std::int32_t>{0, 1, 6, 5, 5, 9, 3, 2, 6, 8,
-                                                      3, 9, 4, 4, 2, 1, 0, 7, 8, 7}));
+                                                        3, 9, 4, 4, 2, 1, 0, 7, 8, 7}));
 
     // A clock that moves on by one millisecond per pair.
     time = 45296789;
     GameModel ticking(view, random, [this] { return time++; });
     ticking.NewGame();
     EXPECT_EQ(ticking.Cards(), (std::vector<std::int32_t>{7, 5, 1, 8, 6, 0, 9, 3, 5, 0,
-                                                        1, 2, 4, 6, 4, 3, 9, 8, 2, 7}));
+                                                          1, 2, 4, 6, 4, 3, 9, 8, 2, 7}));
 }
 
 TEST_F(GameModelTest, NewGameOrderShufflesOnlyWithAutoShuffle) {

@@ -1,7 +1,7 @@
 // A GameView that records what the model asks of it, for tests of the rules.
 #pragma once
 
-#include "GameView.h"
+#include "game/GameView.h"
 
 #include <deque>
 #include <string>

@@ -1,5 +1,5 @@
 // "--version" and "--help" answer without starting the game; every other command line starts it.
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

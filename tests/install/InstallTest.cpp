@@ -1,9 +1,9 @@
 // `cmake --install` into a temporary prefix: every file is there, the menu entry and the
 // metainfo pass their validators, the icons are the program's mark, and the installed program
 // answers its options without a display and runs offscreen with its files in the XDG folders.
-#include "Artwork.h"
 #include "MetafileFixtures.h"
-#include "PicListFile.h"
+#include "artwork/Artwork.h"
+#include "piclist/PicListFile.h"
 
 #include <QDir>
 #include <QFile>

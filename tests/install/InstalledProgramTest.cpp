@@ -2,13 +2,13 @@
 // user's config folder, help from the data folder, nothing written beside the program.
 #include "DefaultIni.h"
 #include "FakeDialogs.h"
-#include "GameSession.h"
-#include "Help.h"
-#include "Main_U.h"
-#include "PicListFile.h"
-#include "Program.h"
-#include "ProgramPaths.h"
 #include "TempEnvironment.h"
+#include "app/Help.h"
+#include "app/Main_U.h"
+#include "app/Program.h"
+#include "app/ProgramPaths.h"
+#include "piclist/PicListFile.h"
+#include "session/GameSession.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The choice between a portable and an installed program, the XDG folders and the first start's
 // copy of the default lists.
-#include "ProgramPaths.h"
+#include "app/ProgramPaths.h"
 #include "TempEnvironment.h"
 
 #include <QDir>

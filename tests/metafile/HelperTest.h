@@ -2,7 +2,7 @@
 // the real helper again after each test.
 #pragma once
 
-#include "MetafileClient.h"
+#include "metafile/MetafileClient.h"
 
 #include <QFile>
 #include <QTemporaryDir>

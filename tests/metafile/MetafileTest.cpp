@@ -1,10 +1,10 @@
 // Metafiles through the helper program: pictures at their natural size, and every way the helper
 // can fail ending as a load error that names the file.
-#include "Errors.h"
-#include "HelperOutput.h"
 #include "HelperTest.h"
-#include "MetafileClient.h"
 #include "MetafileFixtures.h"
+#include "metafile/HelperOutput.h"
+#include "metafile/MetafileClient.h"
+#include "platform/Errors.h"
 
 #include <QElapsedTimer>
 #include <QFile>

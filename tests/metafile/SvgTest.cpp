@@ -1,7 +1,7 @@
 // SVG pictures through the helper program: drawn from their own bytes only, at the size asked for.
-#include "Errors.h"
 #include "HelperTest.h"
-#include "MetafileClient.h"
+#include "metafile/MetafileClient.h"
+#include "platform/Errors.h"
 
 #include <QBuffer>
 #include <QDir>

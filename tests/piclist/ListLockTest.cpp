@@ -2,8 +2,8 @@
 #include "ListFixtures.h"
 
 #include "DiskFaults.h"
-#include "ListLock.h"
 #include "OtherUser.h"
+#include "piclist/ListLock.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "ReplaceableList.h"
+#include "piclist/ReplaceableList.h"
 #include "ListFixtures.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // The decode budget: never more reserved at once than the limit, a larger picture alone,
 // reservations served in the order they came, and all that fit served together.
-#include "DecodeBudget.h"
+#include "pictures/DecodeBudget.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // What a picture's decode reserves from the process's decode budget: its file's bytes together
 // with the pixels decoded from them, the helper's PNG with its pixels; and that many jobs over
 // large files never wait for each other for ever.
-#include "DecodeBudget.h"
-#include "DecodePipeline.h"
-#include "HelperOutput.h"
-#include "JpegCodec.h"
 #include "JpegFixtures.h"
-#include "ListPicture.h"
-#include "MetafileClient.h"
 #include "PictureFiles.h"
+#include "metafile/HelperOutput.h"
+#include "metafile/MetafileClient.h"
+#include "pictures/DecodeBudget.h"
+#include "pictures/DecodePipeline.h"
+#include "pictures/ListPicture.h"
+#include "platform/JpegCodec.h"
 
 #include <QProcess>
 #include <chrono>

@@ -1,11 +1,11 @@
 // The decoding pipeline: the one-thread order and results, the first failure in order, the
 // bounded window, the shared decode budget, and that no job outlives the run.
-#include "DecodePipeline.h"
+#include "pictures/DecodePipeline.h"
 
-#include "DecodeBudget.h"
-#include "Errors.h"
-#include "JpegCodec.h"
 #include "PictureFiles.h"
+#include "pictures/DecodeBudget.h"
+#include "platform/Errors.h"
+#include "platform/JpegCodec.h"
 
 #include <QPainter>
 #include <algorithm>

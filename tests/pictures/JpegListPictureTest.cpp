@@ -1,11 +1,11 @@
 // JPEG list pictures: the half-size rule, EXIF orientation and the DCT-scaled decode.
-#include "JpegPicture.h"
-#include "ListPicture.h"
+#include "pictures/JpegPicture.h"
+#include "pictures/ListPicture.h"
 
-#include "Errors.h"
-#include "JpegCodec.h"
 #include "JpegFixtures.h"
 #include "PictureFiles.h"
+#include "platform/Errors.h"
+#include "platform/JpegCodec.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,12 +1,12 @@
 // List pictures from every format: the size rule, decoders by extension, transparency, errors.
-#include "ListPicture.h"
+#include "pictures/ListPicture.h"
 
-#include "Errors.h"
-#include "JpegCodec.h"
 #include "JpegFixtures.h"
-#include "MetafileClient.h"
 #include "PictureFiles.h"
-#include "QtPicture.h"
+#include "metafile/MetafileClient.h"
+#include "pictures/QtPicture.h"
+#include "platform/Errors.h"
+#include "platform/JpegCodec.h"
 
 #include <QImageReader>
 #include <QPainter>

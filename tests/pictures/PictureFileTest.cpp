@@ -1,11 +1,11 @@
 // Picture files read by path: what is no regular file, or larger than any picture file, is refused
 // at once with a load error that names it, never waited on and never read without end.
-#include "PictureFile.h"
-#include "DecodePipeline.h"
-#include "Errors.h"
+#include "pictures/PictureFile.h"
 #include "InChild.h"
-#include "ListPicture.h"
 #include "PictureFiles.h"
+#include "pictures/DecodePipeline.h"
+#include "pictures/ListPicture.h"
+#include "platform/Errors.h"
 
 #include <QFile>
 #include <cerrno>

@@ -1,5 +1,5 @@
 // A folder's picture files: what is left out is said, and so is a folder without pictures.
-#include "PictureFolder.h"
+#include "pictures/PictureFolder.h"
 #include "PictureFiles.h"
 
 #include <sys/stat.h>

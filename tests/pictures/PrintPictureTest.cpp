@@ -1,11 +1,11 @@
 // Pictures for print: the size rule on the long or the short side, never enlarged; every format
 // at that size, turned upright, vector pictures drawn at it; the decode's memory from the budget.
-#include "ListPicture.h"
+#include "pictures/ListPicture.h"
 
-#include "JpegCodec.h"
 #include "JpegFixtures.h"
-#include "MetafileClient.h"
 #include "PictureFiles.h"
+#include "metafile/MetafileClient.h"
+#include "platform/JpegCodec.h"
 
 #include <QPainter>
 

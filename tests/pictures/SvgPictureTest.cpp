@@ -1,8 +1,8 @@
 // SVG pictures drawn by the helper program: at their list size, and never waiting for a file
 // they name.
-#include "ListPicture.h"
-#include "MetafileClient.h"
 #include "PictureFiles.h"
+#include "metafile/MetafileClient.h"
+#include "pictures/ListPicture.h"
 
 #include <sys/stat.h>
 

@@ -1,5 +1,5 @@
 // Which existing file a name chosen in a list dialog means.
-#include "FileNames.h"
+#include "platform/FileNames.h"
 
 #include <QDir>
 #include <QFile>

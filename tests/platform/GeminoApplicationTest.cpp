@@ -1,6 +1,6 @@
-#include "GeminoApplication.h"
-#include "Errors.h"
+#include "platform/GeminoApplication.h"
 #include "FakeDialogs.h"
+#include "platform/Errors.h"
 
 #include <QCoreApplication>
 #include <QEvent>

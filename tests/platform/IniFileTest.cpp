@@ -1,5 +1,5 @@
 // The INI file: integer forms, keys and sections without regard to case, and reading from memory.
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The JPEG codec: what the encoder writes, what the decoder accepts, and how it refuses the rest.
-#include "JpegCodec.h"
-#include "Errors.h"
+#include "platform/JpegCodec.h"
 #include "JpegFixtures.h"
+#include "platform/Errors.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,9 +1,9 @@
 // The JPEG header: scaled sizes, the EXIF orientation, the coding and libjpeg's whole-picture
 // buffers, the scans a file holds and the work they and their data may take.
-#include "Errors.h"
-#include "JpegCodec.h"
 #include "JpegFixtures.h"
-#include "JpegMarkers.h"
+#include "platform/Errors.h"
+#include "platform/JpegCodec.h"
+#include "platform/JpegMarkers.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "QtDialogs.h"
+#include "platform/QtDialogs.h"
 
-#include "Errors.h"
+#include "platform/Errors.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 // Windows shown or raised during a synchronous step are painted before the call returns.
-#include "ShowPainted.h"
+#include "platform/ShowPainted.h"
 
 #include <QPainter>
 #include <QWidget>

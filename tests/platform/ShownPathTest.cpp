@@ -1,5 +1,5 @@
 // File names in messages: control characters and bytes that are no text shown escaped.
-#include "ShownPath.h"
+#include "platform/ShownPath.h"
 
 #include <gtest/gtest.h>
 

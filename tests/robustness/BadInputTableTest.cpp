@@ -1,16 +1,16 @@
 // Files from outside at their worst: for each damaged list, picture and settings file, what the
 // user is told (or the value a setting falls back to), and that the program goes on.
-#include "Errors.h"
 #include "FakeDialogs.h"
-#include "JpegCodec.h"
 #include "JpegFixtures.h"
 #include "ListFixtures.h"
-#include "ListPicture.h"
-#include "MetafileClient.h"
 #include "PictureFiles.h"
-#include "PictureList.h"
-#include "Settings.h"
-#include "StartupLoaders.h"
+#include "metafile/MetafileClient.h"
+#include "piclist/PictureList.h"
+#include "piclist/StartupLoaders.h"
+#include "pictures/ListPicture.h"
+#include "platform/Errors.h"
+#include "platform/JpegCodec.h"
+#include "settings/Settings.h"
 
 #include <QBuffer>
 #include <QDir>

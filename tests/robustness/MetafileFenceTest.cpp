@@ -1,7 +1,7 @@
 // Metafiles that crash or hang the metafile libraries (found by fuzzing): through the helper
 // program they end as a load error, or a picture, and the program goes on.
-#include "Errors.h"
-#include "MetafileClient.h"
+#include "metafile/MetafileClient.h"
+#include "platform/Errors.h"
 
 #include <QDir>
 #include <QFile>

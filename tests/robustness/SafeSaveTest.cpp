@@ -2,12 +2,12 @@
 // writing fails at any byte, not on a full disk, not when the disk cannot store what it took, not
 // in a folder that cannot be written to; and the settings replace nothing but a settings file.
 #include "DiskFaults.h"
-#include "Errors.h"
 #include "FailingSync.h"
-#include "JpegCodec.h"
-#include "PicListFile.h"
-#include "PictureList.h"
-#include "Settings.h"
+#include "piclist/PicListFile.h"
+#include "piclist/PictureList.h"
+#include "platform/Errors.h"
+#include "platform/JpegCodec.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QFile>

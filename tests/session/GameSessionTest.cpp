@@ -1,10 +1,10 @@
 // The session's start-up and shutdown and its board operations, without any window.
-#include "GameSession.h"
+#include "session/GameSession.h"
 #include "DefaultIni.h"
 #include "FakeDialogs.h"
-#include "PicListFile.h"
-#include "PlayerName.h"
 #include "RecordingStatus.h"
+#include "piclist/PicListFile.h"
+#include "session/PlayerName.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // The settings file: defaults, value forms, fallbacks, and what saving writes.
-#include "Settings.h"
-#include "Errors.h"
+#include "settings/Settings.h"
+#include "platform/Errors.h"
 
 #include <QDir>
 #include <QFile>

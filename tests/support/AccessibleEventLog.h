@@ -1,7 +1,7 @@
 // Records the accessibility events the program sends, for as long as the log lives.
 #pragma once
 
-#include "AccessibleEvent.h"
+#include "platform/AccessibleEvent.h"
 
 #include <QString>
 #include <vector>

@@ -2,7 +2,7 @@
 // answer for, or an answer left unused at the end, fails the test.
 #pragma once
 
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 #include <deque>
 #include <vector>

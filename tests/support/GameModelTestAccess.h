@@ -2,7 +2,7 @@
 // shows them (a side-by-side deal, scores of a footer).
 #pragma once
 
-#include "GameModel.h"
+#include "game/GameModel.h"
 
 class GameModelTestAccess {
 public:

@@ -1,7 +1,7 @@
 // Helpers of the JPEG codec tests: pictures, colour comparisons and JPEG bytes changed by hand.
 #pragma once
 
-#include "JpegCodec.h"
+#include "platform/JpegCodec.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,10 +1,10 @@
 // Helpers of the list file tests: numbered pictures, list bytes written by hand, failure kinds.
 #pragma once
 
-#include "Errors.h"
-#include "JpegCodec.h"
-#include "PicListFile.h"
-#include "PictureList.h"
+#include "piclist/PicListFile.h"
+#include "piclist/PictureList.h"
+#include "platform/Errors.h"
+#include "platform/JpegCodec.h"
 
 #include <QColor>
 #include <QDir>

@@ -1,7 +1,7 @@
 // A scheduler the test runs by hand: it keeps the step and its delay until Fire().
 #pragma once
 
-#include "Scheduler.h"
+#include "session/Scheduler.h"
 
 #include <chrono>
 #include <functional>

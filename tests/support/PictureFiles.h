@@ -2,7 +2,7 @@
 // colour checks with a tolerance for lossy formats.
 #pragma once
 
-#include "DecodeBudget.h"
+#include "pictures/DecodeBudget.h"
 
 #include <QBuffer>
 #include <QByteArray>

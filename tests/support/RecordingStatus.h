@@ -1,7 +1,7 @@
 // A start-up status that records every text and bar position, as the start-up window shows them.
 #pragma once
 
-#include "StartupLoaders.h"
+#include "piclist/StartupLoaders.h"
 
 #include <QStringList>
 #include <vector>

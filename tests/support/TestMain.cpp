@@ -1,8 +1,8 @@
 // Test entry: the program's application object on the offscreen platform with one 1024 x 768 screen
 // at 96 dpi and the German Qt translations, as the program runs.
-#include "Fonts.h"
-#include "GeminoApplication.h"
-#include "Translations.h"
+#include "platform/Fonts.h"
+#include "platform/GeminoApplication.h"
+#include "platform/Translations.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -27,8 +27,9 @@ int main(int argc, char** argv) {
     // Message buttons and shortcut names are checked in German: without Qt's translations
     // those tests would fail with puzzling English texts.
     if (!LoadGermanTranslations(app)) {
-        std::fprintf(stderr, "Qt's German translations (qtbase_de.qm, Debian package "
-                             "qt6-translations-l10n) are missing: install them to run the tests.\n");
+        std::fprintf(stderr,
+                     "Qt's German translations (qtbase_de.qm, Debian package "
+                     "qt6-translations-l10n) are missing: install them to run the tests.\n");
         return 1;
     }
     InstallFontSubstitutes();

@@ -3,9 +3,9 @@
 #include "LstFixture.h"
 
 #include "DiskFaults.h"
-#include "JpegCodec.h"
-#include "ListLock.h"
-#include "ListPicture.h"
+#include "piclist/ListLock.h"
+#include "pictures/ListPicture.h"
+#include "platform/JpegCodec.h"
 
 #include <QDir>
 #include <QProcess>

@@ -2,9 +2,9 @@
 // nothing.
 #include "LstFixture.h"
 
-#include "DecodePipeline.h"
-#include "JpegCodec.h"
-#include "ListPicture.h"
+#include "pictures/DecodePipeline.h"
+#include "pictures/ListPicture.h"
+#include "platform/JpegCodec.h"
 
 #include <QRegularExpression>
 

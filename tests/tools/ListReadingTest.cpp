@@ -2,11 +2,11 @@
 // progress positions and messages as the one-thread reader, for good, cut and damaged lists.
 #include "LstFixture.h"
 
-#include "Errors.h"
 #include "FakeDialogs.h"
-#include "JpegCodec.h"
 #include "RecordingStatus.h"
-#include "StartupLoaders.h"
+#include "piclist/StartupLoaders.h"
+#include "platform/Errors.h"
+#include "platform/JpegCodec.h"
 
 #include <cmath>
 #include <functional>

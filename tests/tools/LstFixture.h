@@ -4,8 +4,8 @@
 #pragma once
 
 #include "ListFixtures.h"
-#include "PicListFile.h"
 #include "PictureFiles.h"
+#include "piclist/PicListFile.h"
 
 #include <QByteArray>
 #include <QColor>

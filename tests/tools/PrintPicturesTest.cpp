@@ -3,9 +3,9 @@
 // from a picture file, --fill and --nummern on the rendered page.
 #include "PrintFixture.h"
 
-#include "JpegCodec.h"
 #include "JpegFixtures.h"
-#include "ListPicture.h"
+#include "pictures/ListPicture.h"
+#include "platform/JpegCodec.h"
 
 #include <QPainter>
 #include <cmath>

@@ -3,8 +3,8 @@
 // the list stores them, calls that fail without writing anything, and the help.
 #include "PrintFixture.h"
 
-#include "JpegCodec.h"
 #include "JpegFixtures.h"
+#include "platform/JpegCodec.h"
 
 #include <QSet>
 #include <cstdint>

@@ -2,11 +2,11 @@
 // given, reports where it keeps its files, optionally renders a metafile through the helper it
 // found, and closes the main window as soon as the game is up.
 // Usage: gemino_installed_run <program folder/> [metafile]
-#include "GameSession.h"
-#include "GeminoApplication.h"
-#include "Main_U.h"
-#include "MetafileClient.h"
-#include "Program.h"
+#include "app/Main_U.h"
+#include "app/Program.h"
+#include "metafile/MetafileClient.h"
+#include "platform/GeminoApplication.h"
+#include "session/GameSession.h"
 
 #include <QTimer>
 #include <cstdio>
