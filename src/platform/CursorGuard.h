@@ -1,8 +1,8 @@
 // Shows the hourglass cursor for the lifetime of the guard, also when a failure ends the work.
 #pragma once
 
-#include <QGuiApplication>
 #include <QCursor>
+#include <QGuiApplication>
 
 class CursorGuard {
 public:

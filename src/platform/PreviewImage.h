@@ -16,4 +16,3 @@ struct PreviewPicture {
 // to fit); throws when the file is no picture it can read. Runs on a worker thread, one call at
 // a time.
 using PictureLoader = std::function<PreviewPicture(const QString& path)>;
-
