@@ -1,6 +1,7 @@
 #include "app/BoardAccessible.h"
 
 #include "app/Board.h"
+#include "platform/AccessibleChildren.h"
 #include "platform/AccessibleEvent.h"
 
 #include <QAccessible>
@@ -96,30 +97,18 @@ private:
 class BoardAccessible : public QAccessibleWidget {
 public:
     explicit BoardAccessible(TBoard* board) : QAccessibleWidget(board, QAccessible::Grouping) {}
-    ~BoardAccessible() override {
-        for (QAccessible::Id id : ids_)
-            if (id != 0)
-                QAccessible::deleteAccessibleInterface(id);
-    }
 
     TBoard* Board() const { return static_cast<TBoard*>(widget()); }
 
     int childCount() const override { return Board()->PlaceCount(); }
     QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= childCount())
+        if (index >= childCount())
             return nullptr;
-        if (ids_.size() <= size_t(index))
-            ids_.resize(size_t(index) + 1, 0);
-        QAccessible::Id& id = ids_[size_t(index)];
-        if (id == 0)
-            id = QAccessible::registerAccessibleInterface(new PlaceAccessible(Board(), index));
-        return QAccessible::accessibleInterface(id);
+        return places_.Child(index,
+                             [this](int place) { return new PlaceAccessible(Board(), place); });
     }
     int indexOfChild(const QAccessibleInterface* place) const override {
-        for (size_t i = 0; i < ids_.size(); ++i)
-            if (ids_[i] != 0 && QAccessible::accessibleInterface(ids_[i]) == place)
-                return int(i);
-        return -1;
+        return places_.IndexOf(place);
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const QPoint p = Board()->mapFromGlobal(QPoint(x, y));
@@ -140,16 +129,10 @@ public:
     }
 
     // The places past the board's end are gone after a deal with fewer cards.
-    void DropPlacesPastTheEnd() {
-        while (ids_.size() > size_t(childCount())) {
-            if (ids_.back() != 0)
-                QAccessible::deleteAccessibleInterface(ids_.back());
-            ids_.pop_back();
-        }
-    }
+    void DropPlacesPastTheEnd() { places_.KeepFirst(childCount()); }
 
 private:
-    mutable std::vector<QAccessible::Id> ids_;
+    mutable AccessibleChildren places_;
 };
 
 QAccessibleInterface* BoardFactory(const QString& classname, QObject* object) {

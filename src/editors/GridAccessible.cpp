@@ -1,6 +1,7 @@
 #include "editors/GridAccessible.h"
 
 #include "editors/PictureGrid.h"
+#include "platform/AccessibleChildren.h"
 #include "platform/AccessibleEvent.h"
 
 #include <QAccessible>
@@ -70,30 +71,18 @@ private:
 class GridAccessible : public QAccessibleWidget {
 public:
     explicit GridAccessible(TGridPaintBox* box) : QAccessibleWidget(box, QAccessible::List) {}
-    ~GridAccessible() override {
-        for (QAccessible::Id id : ids_)
-            if (id != 0)
-                QAccessible::deleteAccessibleInterface(id);
-    }
 
     TGridPaintBox* Box() const { return static_cast<TGridPaintBox*>(widget()); }
 
     int childCount() const override { return Box()->Grid().Count(); }
     QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= childCount())
+        if (index >= childCount())
             return nullptr;
-        if (ids_.size() <= size_t(index))
-            ids_.resize(size_t(index) + 1, 0);
-        QAccessible::Id& id = ids_[size_t(index)];
-        if (id == 0)
-            id = QAccessible::registerAccessibleInterface(new ThumbnailAccessible(Box(), index));
-        return QAccessible::accessibleInterface(id);
+        return items_.Child(index,
+                            [this](int item) { return new ThumbnailAccessible(Box(), item); });
     }
     int indexOfChild(const QAccessibleInterface* item) const override {
-        for (size_t i = 0; i < ids_.size(); ++i)
-            if (ids_[i] != 0 && QAccessible::accessibleInterface(ids_[i]) == item)
-                return int(i);
-        return -1;
+        return items_.IndexOf(item);
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const QPoint p = Box()->mapFromGlobal(QPoint(x, y));
@@ -108,16 +97,10 @@ public:
     }
 
     // Items past the end of a shorter list are gone.
-    void DropItemsPastTheEnd() {
-        while (ids_.size() > size_t(childCount())) {
-            if (ids_.back() != 0)
-                QAccessible::deleteAccessibleInterface(ids_.back());
-            ids_.pop_back();
-        }
-    }
+    void DropItemsPastTheEnd() { items_.KeepFirst(childCount()); }
 
 private:
-    mutable std::vector<QAccessible::Id> ids_;
+    mutable AccessibleChildren items_;
 };
 
 QAccessibleInterface* GridFactory(const QString& classname, QObject* object) {
