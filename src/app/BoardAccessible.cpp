@@ -9,7 +9,6 @@
 #include <QKeySequence>
 #include <QPointer>
 #include <QWindow>
-#include <vector>
 
 QString PlaceName(int place, int places, TileState state, int face) {
     const QString card = QStringLiteral("Karte %1 von %2, ").arg(place + 1).arg(places);

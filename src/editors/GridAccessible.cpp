@@ -8,7 +8,6 @@
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QWindow>
-#include <vector>
 
 QString ThumbnailName(int index, int count, bool selected) {
     QString name = QStringLiteral("Bild %1 von %2").arg(index + 1).arg(count);
