@@ -17,12 +17,12 @@ bool ComputerTurn::Moving() const {
 }
 
 void ComputerTurn::Suspend() {
-    suspended_ = true;
+    // Nothing in the game moves while an editor is open or the program ends, so no event asks
+    // for a step meanwhile.
     scheduler_.Cancel();
 }
 
 void ComputerTurn::Resume() {
-    suspended_ = false;
     if (!Moving())
         return;
     // A first card of its own open: the second follows; otherwise a new move.
@@ -31,8 +31,6 @@ void ComputerTurn::Resume() {
 }
 
 void ComputerTurn::Schedule(std::chrono::milliseconds delay) {
-    if (suspended_)
-        return;
     scheduler_.After(delay, [this] { NextPick(); });
 }
 

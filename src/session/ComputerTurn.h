@@ -46,5 +46,4 @@ private:
     ComputerStrength strength_;
     ComputerPlayer player_;
     Scheduler& scheduler_;
-    bool suspended_ = false;
 };
