@@ -95,6 +95,21 @@ TEST_F(FaceListStoreTest, NoToOverwritingShowsTheDialogAgainAndCancelLeavesAll) 
     EXPECT_EQ(faceUpRedraws, 0);
 }
 
+// After "Nein" the dialog shows again in the list's own folder, with the name just chosen.
+TEST_F(FaceListStoreTest, AfterNoTheDialogStartsInTheListsFolderWithTheNameLastChosen) {
+    faces = Pictures(2);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Unter"));
+    const QString other = Path("Unter/andere.lst");
+    WriteList(other, 1);
+    dialogs.AnswerFile(other);
+    dialogs.AnswerMessage(mbNo);
+    dialogs.AnswerFile(std::nullopt);
+    editor->Button5Click();
+    ASSERT_EQ(dialogs.fileRequests.size(), 2u);
+    EXPECT_EQ(dialogs.fileRequests[1].folder, dir.path());
+    EXPECT_EQ(dialogs.fileRequests[1].name, "andere.lst");
+}
+
 TEST_F(FaceListStoreTest, AFileThatCannotBeCreatedIsReportedAndChangesNothing) {
     faces = Pictures(2);
     editor->Changed = true;
