@@ -26,20 +26,9 @@ namespace {
 
 using jpeg_fixtures::ManyEmptyScans;
 
-// Noise, so that every block carries data.
+// Noise, so that every block carries data: the tests' noise (seed 0, the stream it always was).
 QImage Noise(int width, int height) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    std::uint32_t state = 2463534242u;
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            row[x] = 0xff000000u | (state & 0xffffffu);
-        }
-    }
-    return picture;
+    return jpeg_fixtures::Noise(width, height, 0);
 }
 
 // Smooth shading with a few edges, like a photo.
