@@ -24,7 +24,8 @@ rm -rf "$logs"
 mkdir -p "$logs"
 declare -A fuzzer
 for target in "${targets[@]}"; do
-  bash scripts/fuzz.sh --no-build "$target" 60 >"$logs/$target.log" 2>&1 &
+  # Niced: the tests beside them have time limits (the metafile helper's), the fuzzers none.
+  nice -n 10 bash scripts/fuzz.sh --no-build "$target" 60 >"$logs/$target.log" 2>&1 &
   fuzzer[$target]=$!
 done
 

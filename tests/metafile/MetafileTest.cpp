@@ -332,10 +332,12 @@ TEST_F(MetafileTest, APictureTooLargeForTheHelpersMemorySaysSoWithItsSize) {
     // tagging a shared picture with its natural size once took; in 150 MB not even once.
     const QString path = Write(QStringLiteral("riesig.emf"),
                                MakeEmf(QSize(6000, 6000), QRect(1000, 1000, 4000, 4000), kBlue));
+    // Memory is what is tested: time enough to draw it also on a busy machine.
     MetafileLimits roomy;
     roomy.addressSpaceBytes = qint64{300} << 20;
+    roomy.wallMilliseconds = 60000;
     EXPECT_EQ(RenderMetafile(path, roomy).size(), QSize(6000, 6000));
-    MetafileLimits tight;
+    MetafileLimits tight = roomy;
     tight.addressSpaceBytes = qint64{150} << 20;
     EXPECT_EQ(ErrorOf(path, tight),
               "Die Metadatei " + path.toStdString() +
